@@ -1,0 +1,47 @@
+// The PC text console as both programs see it: an 80-column screen of
+// ScreenHeight() rows, one current attribute, a cursor, and standard output
+// that lands at that cursor when it is the same terminal.
+//
+// Every operation updates the screen model (screen.h) first; in a real run the
+// same effect is then sent to the controlling terminal, so the terminal shows
+// what the model holds. Text bytes are code page 437: each shows its glyph,
+// only "\r", "\n", "\b" and "\a" act as controls.
+#pragma once
+
+namespace dos {
+
+struct text_info {
+    int screenwidth;          // always 80
+    int screenheight;         // rows of the screen
+    unsigned char attribute;  // current attribute: fg bits 0-3, bg 4-6, blink 7
+    int curx;                 // cursor column, from 1
+    int cury;                 // cursor row, from 1
+};
+
+void gettextinfo(text_info* info);
+void textattr(int attribute);
+// Foreground c & 15, blink c & 128; the background is kept.
+void textcolor(int color);
+
+int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void cputs(const char* text);
+void putch(int c);
+
+void gotoxy(int x, int y);
+// Blanks the screen in the current attribute; cursor to (1, 1).
+void clrscr();
+// Blanks the cursor's row from the cursor to column 80; the cursor stays.
+void clreol();
+// Copies the rectangle (left, top)-(right, bottom) so that its top-left corner
+// lands on (destLeft, destTop); overlapping moves are allowed.
+void movetext(int left, int top, int right, int bottom, int destLeft, int destTop);
+// 0 hides the cursor, 2 shows the normal one.
+void setcursor(int kind);
+
+// Standard output (file descriptor 1). When it is the console's terminal its
+// text also lands at the cursor ("\n" to column 1 of the next row), in order
+// with console output.
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void puts_stdout(const char* text);
+
+}  // namespace dos

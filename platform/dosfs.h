@@ -1,0 +1,68 @@
+// The DOS file system on a Linux host: one drive C: rooted at "/", DOS 8.3
+// names with stable aliases for host names that are not 8.3, attribute bytes,
+// packed times and 64-bit sizes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dos {
+
+enum : unsigned char {
+    FA_RDONLY = 0x01,
+    FA_HIDDEN = 0x02,
+    FA_SYSTEM = 0x04,
+    FA_LABEL = 0x08,
+    FA_DIREC = 0x10,
+    FA_ARCH = 0x20,
+};
+
+// The find record. The search state lives in the platform; findnext
+// continues from ff_search and the state is given back when a search ends.
+struct ffblk {
+    int ff_search;  // handle of the platform's search state, 0 when none
+    unsigned char ff_attrib;
+    std::uint16_t ff_ftime;  // DOS packed time
+    std::uint16_t ff_fdate;  // DOS packed date
+    std::int64_t ff_fsize;   // bytes; 0 for a directory
+    char ff_name[13];        // 8.3 name (or the volume label), zero-terminated
+};
+
+// 0 and the first matching entry in *rec, non-zero when none matches.
+// Entries without hidden, system or directory bits always match; those with
+// them only when the bit is in `mask`. The mask FA_LABEL alone gives only the
+// volume label of the file system that holds the pattern's directory.
+int findfirst(const char* pattern, ffblk* rec, int mask);
+int findnext(ffblk* rec);
+
+struct dfree {
+    std::uint64_t df_avail;  // available clusters
+    std::uint64_t df_total;  // total clusters
+    unsigned df_bsec;        // bytes per sector
+    unsigned df_sclus;       // sectors per cluster; 0xFFFF for an invalid drive
+};
+
+// Free space of `drive` (1 = A, 3 = C). With a DOS path, the file system that
+// holds that path (its nearest existing directory) is asked; without, the
+// drive's current directory.
+void getdfree(int drive, dfree* out, const char* dosPath = nullptr);
+
+// The current drive, 0 = A (always 2, C:).
+int getdisk();
+// The current directory as "C:\DIR\SUB" (the root "C:\"); nullptr when it
+// does not fit in `size` bytes with its zero.
+char* getcwd(char* buffer, int size);
+// The same for `drive` (0 = current, 1 = A); 0 on success, -1 for a drive that
+// does not exist or a path that does not fit, the buffer then untouched.
+int getdrivedir(int drive, char* buffer, int size);
+// 0 when `path` names a directory, which becomes the current directory;
+// non-zero otherwise. The host process's working directory never changes.
+int chdir(const char* path);
+const char* getenv(const char* name);
+
+// For tests: the host directory that C:'s current directory starts from
+// (the process's working directory unless set).
+void SetHostCurrentDir(const std::string& hostPath);
+std::string HostCurrentDir();
+
+}  // namespace dos

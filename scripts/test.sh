@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds everything under AddressSanitizer and UBSan in build-test/ and runs
+# every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKORVALA_TESTS=ON -DKORVALA_SANITIZE=ON
+cmake --build build-test -j "$(nproc)"
+ctest --test-dir build-test --output-on-failure -j "$(nproc)"
