@@ -1,0 +1,20 @@
+// The configuration tool's shared state: the working copy of the lister's
+// colour table and the flag that says it differs from the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/extblock.h"
+
+extern EXTLIST MyExt[block::Slots];
+// 1 once an editing command has changed MyExt; saving writes only then.
+extern std::int16_t CHANGE;
+// Directory that holds the lister's file, with no trailing slash; empty means
+// the current directory. Only tests set it, so that they need not change the
+// process's working directory.
+extern std::string ToolDir;
+
+// The tool's start state: an all-zero table, nothing changed, current
+// directory. Tests call it before each case.
+void ResetToolGlobals();

@@ -1,0 +1,4 @@
+#include "config/kovacfg.h"
+#include "platform/program.h"
+
+int main(int argc, char** argv) { return dos::RunProgram(argc, argv, KovacfgMain); }

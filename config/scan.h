@@ -1,0 +1,14 @@
+// Number scanning for the tool's answers, as the C library's "%d" and "%x"
+// conversions read them, without their undefined behaviour on overflow.
+#pragma once
+
+#include <cstdint>
+
+// Skips leading white space, takes an optional sign and the decimal digits
+// behind it. A text with no digits there gives `none`. A value beyond the
+// 16-bit range saturates at its limit, so callers refuse it like any other
+// number outside their range.
+std::int16_t ScanDecimal16(const char* text, std::int16_t none);
+
+// The value of one hexadecimal digit of either letter case, or -1.
+int HexDigitValue(char c);

@@ -1,0 +1,114 @@
+#include "config/screen.h"
+
+#include "common/extblock.h"
+#include "config/globals.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+
+namespace {
+
+constexpr int ColorLegendNumber = 7;
+constexpr int ColorHeading = 9;
+constexpr int ColorText = 15;
+
+constexpr int LegendColumn = 60;
+constexpr int FirstSlotRow = 5;
+constexpr int SlotsPerColumn = 12;
+constexpr int LeftSlotColumn = 5;
+constexpr int RightSlotColumn = 30;
+
+constexpr int KeyEnter = 13;
+constexpr int KeyBackspace = 8;
+
+const char* const ColorNames[16] = {
+    "BLACK",     "BLUE",       "GREEN",     "CYAN",      "RED",      "MAGENTA",
+    "BROWN",     "LIGHTGRAY",  "DARKGRAY",  "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN",
+    "LIGHTRED",  "LIGHTMAGENTA", "YELLOW",  "WHITE",
+};
+
+void DrawLegend() {
+    for (int n = 1; n <= 15; ++n) {
+        dos::gotoxy(LegendColumn, n + 4);
+        dos::textcolor(ColorLegendNumber);
+        dos::cprintf("%2d) ", n);
+        dos::textcolor(n);
+        dos::cprintf("%s", ColorNames[n]);
+    }
+}
+
+bool IsUnset(const EXTLIST& slot) { return slot.Ext[0] == ' ' && slot.Ext[1] == ' ' && slot.Ext[2] == ' '; }
+
+// Slots 0, 21, 22 and 23 name their kind whatever their text holds. A
+// "<Not Set>    " label is as long as an "EXAMPLE .XYZ" one plus a blank so
+// that each pass covers the previous one without clearing.
+void WriteSlotLabel(int i) {
+    const EXTLIST& slot = MyExt[i];
+    if (i == block::SlotUnknown) dos::cprintf("<unknown Ext>");
+    else if (i == block::SlotHidden) dos::cprintf("<Hidden File>");
+    else if (i == block::SlotSystem) dos::cprintf("<System File>");
+    else if (i == block::SlotDirectory) dos::cprintf("<Directory>");
+    else if (IsUnset(slot)) dos::cprintf("<Not Set>    ");
+    else dos::cprintf("EXAMPLE .%s", slot.Ext);
+}
+
+void DrawSlot(int i) {
+    bool left = i < SlotsPerColumn;
+    dos::gotoxy(left ? LeftSlotColumn : RightSlotColumn, FirstSlotRow + (left ? i : i - SlotsPerColumn));
+    dos::textcolor(ColorLegendNumber);
+    dos::cprintf("%2d) ", i);
+    dos::textcolor(MyExt[i].Type);
+    WriteSlotLabel(i);
+}
+
+}  // namespace
+
+void DrawHeading() {
+    dos::textcolor(ColorText);
+    dos::cprintf("                    Korvala Configuration 1.0\r\n");
+    dos::textcolor(ColorHeading);
+    dos::cprintf("\r\n\r\n       File Extension Colors                               Colors");
+    DrawLegend();
+}
+
+void DrawSlots() {
+    for (int i = 0; i < block::Slots; ++i) DrawSlot(i);
+}
+
+void DrawMenu() {
+    dos::textcolor(ColorText);
+    dos::gotoxy(20, 18);
+    dos::cprintf("Menu");
+    dos::gotoxy(8, 19);
+    dos::cprintf("1) Change color for extenaion");
+    dos::gotoxy(8, 20);
+    dos::cprintf("2) Change Extension                ");
+    dos::gotoxy(8, 21);
+    dos::cprintf("3) Save Changes and Quit");
+    dos::gotoxy(8, 23);
+    dos::cprintf("  Your Choice->");
+    dos::clreol();
+}
+
+void GetLine(char* b) {
+    int count = 0;
+    b[0] = '\0';
+    for (;;) {
+        int key = dos::getch();
+        if (key == dos::KeyEndOfInput) dos::ProgramExit(1);
+        if (key == KeyEnter) return;
+        if (key == KeyBackspace) {
+            if (count == 0) continue;
+            b[--count] = '\0';
+            dos::putch('\b');
+            dos::putch(' ');
+            dos::putch('\b');
+            continue;
+        }
+        // The last byte is the zero's: further keys are dropped unseen.
+        if (count >= LineSize - 1) continue;
+        b[count++] = static_cast<char>(key);
+        b[count] = '\0';
+        dos::putch(key);
+    }
+}
