@@ -34,6 +34,9 @@ struct ffblk {
 // volume label of the file system that holds the pattern's directory.
 int findfirst(const char* pattern, ffblk* rec, int mask);
 int findnext(ffblk* rec);
+// Why the last findfirst found nothing: 0 when the directory was read and
+// nothing matched, else an errno value (EACCES, ENOENT, ENOTDIR, ...).
+int LastFindError();
 
 struct dfree {
     std::uint64_t df_avail;  // available clusters

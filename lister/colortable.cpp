@@ -1,0 +1,84 @@
+#include "lister/colortable.h"
+
+#include <cstring>
+
+#include "lister/globals.h"
+#include "lister/textcmp.h"
+#include "platform/dosfs.h"
+
+namespace {
+
+// The version stamp and the configuration block, one contiguous run of
+// initialised data. The configuration tool finds the block in the executable
+// by its markers and rewrites the digits and extensions in place, so the
+// table must be read from these bytes at run time: the array is volatile,
+// which keeps the compiler from folding the shipped values into the code.
+// Each marker text appears only here in the whole program.
+#define KORVALA_STAMP \
+    "VeRsIoN=Korvala Version 1.0a\r\n" \
+    "Re-created for Linux terminals by the Korvala team\r\n"
+
+__attribute__((used)) const volatile char StampAndBlock[] =
+    KORVALA_STAMP "\0" KORVALA_EXT_MARKER KORVALA_SHIPPED_EXTS "\0" KORVALA_CLR_MARKER
+        KORVALA_SHIPPED_CLRS;  // the literal's own zero ends the block
+
+constexpr int StampLength = sizeof(KORVALA_STAMP);  // text and its zero
+static_assert(sizeof(StampAndBlock) == StampLength + block::Length);
+
+const volatile char* Block() { return StampAndBlock + StampLength; }
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;  // the tool never writes anything else; unknown reads as black
+}
+
+// Up to three characters of a slot's text, stopping at a zero byte; trailing
+// padding blanks go, but a lone first blank stays (an unset slot reads " ").
+void LoadSlotText(int slot, char* ext) {
+    const volatile char* from = Block() + block::ExtOffset + 3 * slot;
+    int n = 0;
+    while (n < 3 && from[n] != '\0') {
+        ext[n] = from[n];
+        ++n;
+    }
+    ext[n] = '\0';
+    if (ext[2] == ' ') ext[2] = '\0';
+    if (ext[1] == ' ') ext[1] = '\0';
+}
+
+bool IsBlankInBlock(int slot) {
+    const volatile char* from = Block() + block::ExtOffset + 3 * slot;
+    return from[0] == ' ' && from[1] == ' ' && from[2] == ' ';
+}
+
+std::int16_t ColorForExtension(const char* key) {
+    for (int slot = block::FirstUserSlot; slot <= block::LastUserSlot; ++slot) {
+        if (!IsBlankInBlock(slot) && TextCompare(MyExt[slot].Ext, key) == 0) {
+            return MyExt[slot].Type;
+        }
+    }
+    return MyExt[block::SlotUnknown].Type;
+}
+
+}  // namespace
+
+const volatile char* ConfigBlockBytes() { return Block(); }
+
+void LoadExtTable() {
+    for (int slot = 0; slot < block::Slots; ++slot) {
+        std::memset(MyExt[slot].Ext, 0, sizeof MyExt[slot].Ext);
+        LoadSlotText(slot, MyExt[slot].Ext);
+        MyExt[slot].Type = static_cast<std::int16_t>(HexDigitValue(Block()[block::ClrOffset + slot]));
+    }
+}
+
+std::int16_t ColorForEntry(const char* name, std::uint8_t attrib) {
+    const char* dot = std::strchr(name, '.');
+    std::int16_t color = dot ? ColorForExtension(dot + 1) : MyExt[block::SlotUnknown].Type;
+    if (attrib & dos::FA_HIDDEN) color = MyExt[block::SlotHidden].Type;
+    if (attrib & dos::FA_SYSTEM) color = MyExt[block::SlotSystem].Type;
+    if (attrib & dos::FA_DIREC) color = ColorDirectory;
+    return color;
+}

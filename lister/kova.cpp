@@ -1,0 +1,130 @@
+#include "lister/kova.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "lister/colortable.h"
+#include "lister/entrylist.h"
+#include "lister/globals.h"
+#include "lister/listing.h"
+#include "lister/options.h"
+#include "platform/console.h"
+#include "platform/dosfs.h"
+#include "platform/program.h"
+
+namespace {
+
+constexpr int HostPathSize = 4096;
+
+[[noreturn]] void PathTooLong() {
+    dos::puts_stdout("Korvala: path is too long (at most 254 characters)\n");
+    dos::ProgramExit(1);
+}
+
+bool EndsWith(char c) {
+    size_t length = std::strlen(Path);
+    return length > 0 && Path[length - 1] == c;
+}
+
+void Append(const char* text) {
+    if (std::strlen(Path) + std::strlen(text) >= sizeof Path) PathTooLong();
+    std::strcat(Path, text);
+}
+
+void AppendWildcard() { Append(EndsWith('\\') ? "*.*" : "\\*.*"); }
+
+// A drive that exists but whose directory does not fit in Path must not fall
+// back to the drive's root: that would list the wrong directory.
+void TakeDriveDirectory() {
+    if (dos::getdrivedir(Drive + 1, Path, sizeof Path) == 0) return;
+    char probe[HostPathSize];
+    if (dos::getdrivedir(Drive + 1, probe, sizeof probe) == 0) PathTooLong();
+}
+
+// When Path names a directory it becomes that directory's full path. The
+// current directory is put back afterwards; it is saved in a buffer that any
+// host path fits, so the way back is never lost.
+void TestForDirectory() {
+    char saved[HostPathSize];
+    if (dos::getdrivedir(Drive + 1, saved, sizeof saved) != 0) return;
+    if (dos::chdir(Path) != 0) return;
+    bool fits = dos::getdrivedir(Drive + 1, Path, sizeof Path) == 0;
+    dos::chdir(saved);
+    if (!fits) PathTooLong();
+    AppendWildcard();
+}
+
+void SayWhyUnreadable() {
+    int error = dos::LastFindError();
+    if (error != 0 && error != ENOENT) {
+        dos::printf("Korvala: cannot read %s: %s\n", Path, std::strerror(error));
+    }
+}
+
+}  // namespace
+
+void ResolvePath() {
+    Drive = static_cast<std::int16_t>(Path[0] != '\0' && Path[1] == ':' ? Path[0] - 'A'
+                                                                        : dos::getdisk());
+    if (Path[0] == '\0') {
+        if (dos::getcwd(Path, sizeof Path) == nullptr) PathTooLong();
+        AppendWildcard();
+    } else if (EndsWith(':')) {
+        TakeDriveDirectory();
+        AppendWildcard();
+    } else if (EndsWith('\\')) {
+        Append("*.*");
+    } else {
+        TestForDirectory();
+    }
+}
+
+void QueryDisk() {
+    dos::dfree space{};
+    dos::getdfree(Drive + 1, &space, Path);
+    std::uint64_t cluster = std::uint64_t{space.df_bsec} * space.df_sclus;
+    if (space.df_sclus == 0xFFFF || cluster == 0) {
+        // No such drive: the search will find nothing, but sizes must still
+        // round by something.
+        ClusterSize = 512;
+        FreeBytes = 0;
+        return;
+    }
+    ClusterSize = static_cast<std::uint16_t>(cluster > 10000 ? 512 : cluster);
+    FreeBytes = space.df_avail * cluster;
+}
+
+void ReadEntries() {
+    dos::ffblk found{};
+    int status = dos::findfirst(Path, &found, 0x37);
+    if (status != 0) SayWhyUnreadable();
+    while (status == 0) {
+        AddEntry(&found);
+        status = dos::findnext(&found);
+        dos::cprintf("\rReading Files (%lld)", static_cast<long long>(FileCount));
+    }
+    dos::cputs("\r");
+    SortEntryList();
+}
+
+int KovaMain(int argc, char** argv) {
+    dos::text_info start{};
+    dos::gettextinfo(&start);
+    ScreenRows = static_cast<std::int16_t>(start.screenheight - 1);
+    LoadExtTable();
+    Path[0] = '\0';
+    for (int i = 1; i < argc; ++i) {
+        if (ParseOption(argv[i], 0) == 1) return 0;
+    }
+    if (OptCount == 0) ReadEnvOptions();
+    ResolvePath();
+    QueryDisk();
+    UpperCase(Path);
+    ReadEntries();
+    ShowListing();
+    dos::textattr(start.attribute);
+    dos::textcolor(7);
+    dos::puts_stdout("\n");
+    dos::clreol();
+    return 0;
+}

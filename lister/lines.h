@@ -1,0 +1,31 @@
+// Every line the lister shows after reading: one call of PrintLine each, in
+// colour on the console or as plain text on standard output.
+#pragma once
+
+#include <cstdint>
+
+#include "lister/globals.h"
+
+enum : std::int16_t {
+    KindRow = 0,
+    KindTitle = 1,
+    KindPath = 2,
+    KindTopRule = 3,
+    KindBottomRule = 4,
+    KindTotals = 5,
+    KindFreeSpace = 6,
+};
+
+// Prints one whole line with its line end. `entry` is the row's first entry
+// for KindRow and unused otherwise.
+void PrintLine(int kind, const FileEntry* entry);
+
+// Digits with comma thousands separators; `text` holds at least 32 bytes.
+void FormatNumber(std::int64_t value, char* text);
+// "hh:mm"; `text` holds at least 6 bytes.
+void FormatTime(std::uint16_t time, char* text);
+// "mm-dd-yy"; `text` holds at least 9 bytes.
+void FormatDate(std::uint16_t date, char* text);
+// 0 and the label in `text` (at least 16 bytes) when the listed file system
+// has one; 1 and "No Volume Label" when not.
+int GetVolumeLabel(int drive, char* text);

@@ -1,0 +1,72 @@
+#include "lister/listing.h"
+
+#include "lister/columns.h"
+#include "lister/globals.h"
+#include "lister/lines.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+
+namespace {
+
+constexpr int HeaderLines = 3;  // title, path, top rule
+
+bool IsQuitKey(int code) {
+    return code == 3 || code == 'Q' || code == 'q' || code == dos::KeyEndOfInput;
+}
+
+const FileEntry* NextRow(const FileEntry* row) {
+    for (int i = 0; i < Columns && row != nullptr; ++i) row = row->Next;
+    return row;
+}
+
+void CountLine(int* counter) {
+    ++*counter;
+    CheckPause(counter);
+}
+
+}  // namespace
+
+void CheckPause(int* counter) {
+    if (*counter != ScreenRows || PauseMode != 1) return;
+    const char prompt[] = "<Press Any Key To Continue, Q to quit>";
+    if (TextMode) {
+        dos::puts_stdout(prompt);
+    } else {
+        dos::textcolor(3);
+        dos::cputs(prompt);
+    }
+    int code = dos::getch();
+    // An extended key is two codes; its second one (81 is Page Down) must not
+    // be read as Q.
+    if (code == 0) dos::getch();
+    if (IsQuitKey(code)) dos::ProgramExit(0);
+    *counter = 0;
+    dos::puts_stdout("\n");
+}
+
+void ShowListing() {
+    int counter = HeaderLines;
+    if (ListHead == nullptr) {
+        dos::puts_stdout("No Files Found.\n");
+        return;
+    }
+    ArrangeColumns();
+    std::int64_t lines = (FileCount + Columns - 1) / Columns + 6;
+    if (ScrollMode == 1 && lines > ScreenRows) {
+        ScrollView(static_cast<int>(lines));
+        return;
+    }
+    PrintLine(KindTitle, nullptr);
+    PrintLine(KindPath, nullptr);
+    PrintLine(KindTopRule, nullptr);
+    for (const FileEntry* row = ListHead; row != nullptr; row = NextRow(row)) {
+        PrintLine(KindRow, row);
+        CountLine(&counter);
+    }
+    PrintLine(KindBottomRule, nullptr);
+    CountLine(&counter);
+    PrintLine(KindTotals, nullptr);
+    CountLine(&counter);
+    PrintLine(KindFreeSpace, nullptr);
+}

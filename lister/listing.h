@@ -1,0 +1,12 @@
+#pragma once
+
+// The whole listing after reading: "No Files Found.", the viewer, or the
+// lines from top to bottom with a pause after each screenful.
+void ShowListing();
+
+// Pauses when the line counter has reached a screenful; ends the program
+// with status 0 on Q, q, Ctrl-C or the end of input.
+void CheckPause(int* counter);
+
+// The scrolling viewer over a listing of `lines` lines.
+void ScrollView(int lines);

@@ -1,0 +1,4 @@
+#include "lister/listing.h"
+
+// Placeholder until the scrolling viewer lands.
+void ScrollView(int /*lines*/) {}
