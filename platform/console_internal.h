@@ -1,0 +1,29 @@
+// What the console's own files tell each other: starting and resetting the
+// parts of the console that live in separate files.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+namespace console {
+
+// printf-style formatting into `out`; false on a bad format.
+bool FormatV(std::string& out, const char* format, va_list args);
+
+// Real run: terminal, rows, the cursor where the terminal has it, and
+// whether standard output lands on the screen.
+void StartForRealRun();
+
+// Standard output.
+void ResetStdout(bool landsOnScreen);
+std::string TakeCapturedStdout();
+
+// Keyboard.
+void ResetKeyboard();
+void SetKeyScript(const std::string& bytes);
+int SleptTotal();
+
+// The final screen in the text form that the end-to-end tests read.
+bool WriteScreenDump(const char* path);
+
+}  // namespace console

@@ -1,0 +1,120 @@
+// Keys from standard input (or a test's script) through the key decoder,
+// with a small queue for the second code of an extended key.
+#include "platform/keyboard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <deque>
+#include <string>
+
+#include "platform/console_internal.h"
+#include "platform/keydecode.h"
+#include "platform/terminal.h"
+
+namespace {
+
+std::deque<int> Codes;
+std::string Bytes;        // read but not yet decoded
+bool InputEnded = false;  // no byte will ever come again
+int Slept = 0;
+
+// How long a terminal gets to finish an escape sequence before its ESC is
+// taken as the Escape key. A pipe gets no time: what it holds decides.
+constexpr int TerminalSequenceMillis = 50;
+
+bool StdinIsTerminal() { return term::CurrentMode() != term::Mode::Test && isatty(STDIN_FILENO); }
+
+// Waits up to `millis` (-1: as long as it takes) for bytes of standard input.
+// False when none came; at the end of input it also marks the input ended.
+bool ReadMore(int millis) {
+    if (InputEnded) return false;
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int ready;
+    do ready = poll(&p, 1, millis);
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0) return false;
+    char buffer[256];
+    ssize_t n;
+    do n = read(STDIN_FILENO, buffer, sizeof buffer);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        InputEnded = true;
+        return false;
+    }
+    Bytes.append(buffer, static_cast<size_t>(n));
+    return true;
+}
+
+// Decodes the key at the front of Bytes into Codes, reading the rest of an
+// escape sequence when it may still be on its way.
+void DecodeFront() {
+    keys::Decoded key = keys::DecodeKey(Bytes, !InputEnded);
+    if (key.needMore) {
+        if (ReadMore(StdinIsTerminal() ? TerminalSequenceMillis : 0)) return;
+        key = keys::DecodeKey(Bytes, false);
+    }
+    Bytes.erase(0, key.used);
+    Codes.insert(Codes.end(), key.codes.begin(), key.codes.end());
+}
+
+int NextCode() {
+    while (Codes.empty()) {
+        if (Bytes.empty() && !ReadMore(-1)) return dos::KeyEndOfInput;
+        DecodeFront();
+    }
+    int code = Codes.front();
+    Codes.pop_front();
+    return code;
+}
+
+}  // namespace
+
+namespace console {
+
+void ResetKeyboard() {
+    Codes.clear();
+    Bytes.clear();
+    InputEnded = term::CurrentMode() == term::Mode::Test;
+    Slept = 0;
+}
+
+void SetKeyScript(const std::string& bytes) {
+    Codes.clear();
+    Bytes = bytes;
+    InputEnded = true;
+}
+
+int SleptTotal() { return Slept; }
+
+}  // namespace console
+
+namespace dos {
+
+int getch() {
+    if (!Codes.empty()) {
+        int code = Codes.front();
+        Codes.pop_front();
+        return code;
+    }
+    term::Flush();
+    term::KeyMode(true);
+    int code = NextCode();
+    term::KeyMode(false);
+    return code;
+}
+
+void sleep(int seconds) {
+    if (term::CurrentMode() == term::Mode::Test) {
+        Slept += seconds;
+        return;
+    }
+    term::Flush();
+    timespec left{seconds, 0};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace dos

@@ -1,0 +1,108 @@
+// Terminals send extended keys as escape sequences; DOS programs expect 0
+// followed by the PC scan code. Sequences this table does not know are
+// swallowed whole, so that they never reach a program as letters.
+#include "platform/keydecode.h"
+
+namespace keys {
+
+namespace {
+
+constexpr int Escape = 27;
+constexpr int F1 = 59;
+constexpr size_t LongestSequence = 32;
+
+Decoded Extended(size_t used, int scan) { return Decoded{used, {0, scan}, false}; }
+Decoded Swallowed(size_t used) { return Decoded{used, {}, false}; }
+Decoded Plain(int code) { return Decoded{1, {code}, false}; }
+Decoded NeedMore() { return Decoded{0, {}, true}; }
+
+// The final letter of ESC [ x or ESC O x, as a scan code; 0 when unknown.
+int ScanForLetter(char letter) {
+    switch (letter) {
+        case 'A': return 72;  // Up
+        case 'B': return 80;  // Down
+        case 'C': return 77;  // Right
+        case 'D': return 75;  // Left
+        case 'H': return 71;  // Home
+        case 'F': return 79;  // End
+        default: return 0;
+    }
+}
+
+int ScanForSs3(char letter) {
+    if (letter >= 'P' && letter <= 'S') return F1 + (letter - 'P');  // F1..F4
+    return ScanForLetter(letter);
+}
+
+// The number of ESC [ n ~; 0 when unknown.
+int ScanForTilde(int number) {
+    switch (number) {
+        case 1: case 7: return 71;  // Home
+        case 2: return 82;          // Ins
+        case 3: return 83;          // Del
+        case 4: case 8: return 79;  // End
+        case 5: return 73;          // PgUp
+        case 6: return 81;          // PgDn
+        case 11: case 12: case 13: case 14: case 15: return F1 + (number - 11);
+        case 17: case 18: case 19: case 20: case 21: return F1 + 5 + (number - 17);
+        default: return 0;
+    }
+}
+
+int LeadingNumber(std::string_view parameters) {
+    int number = 0;
+    for (char c : parameters) {
+        if (c < '0' || c > '9') break;
+        number = number * 10 + (c - '0');
+        if (number > 1000) return 0;
+    }
+    return number;
+}
+
+// The Linux console's F1..F5: ESC [ [ A..E.
+Decoded DecodeLinuxFunctionKey(std::string_view bytes, bool moreMayCome) {
+    if (bytes.size() < 4) return moreMayCome ? NeedMore() : Swallowed(bytes.size());
+    char letter = bytes[3];
+    if (letter >= 'A' && letter <= 'E') return Extended(4, F1 + (letter - 'A'));
+    return Swallowed(4);
+}
+
+// ESC [ parameters final: parameters and intermediates are 0x20..0x3F, the
+// final byte 0x40..0x7E. Modifiers (ESC [1;5A) are ignored.
+Decoded DecodeCsi(std::string_view bytes, bool moreMayCome) {
+    if (bytes.size() >= 3 && bytes[2] == '[') return DecodeLinuxFunctionKey(bytes, moreMayCome);
+    size_t i = 2;
+    while (i < bytes.size() && i < LongestSequence && bytes[i] >= 0x20 && bytes[i] <= 0x3F) ++i;
+    if (i >= LongestSequence) return Swallowed(i);
+    if (i == bytes.size()) return moreMayCome ? NeedMore() : Swallowed(i);
+    char final = bytes[i];
+    if (final < 0x40 || final > 0x7E) return Swallowed(i);  // broken off: drop what came
+    int scan = final == '~' ? ScanForTilde(LeadingNumber(bytes.substr(2, i - 2)))
+                            : ScanForLetter(final);
+    return scan != 0 ? Extended(i + 1, scan) : Swallowed(i + 1);
+}
+
+Decoded DecodeSs3(std::string_view bytes, bool moreMayCome) {
+    if (bytes.size() < 3) return moreMayCome ? NeedMore() : Swallowed(bytes.size());
+    int scan = ScanForSs3(bytes[2]);
+    return scan != 0 ? Extended(3, scan) : Swallowed(3);
+}
+
+int PlainCode(unsigned char byte) {
+    if (byte == 127 || byte == 8) return 8;      // Backspace, however the terminal sends it
+    if (byte == '\r' || byte == '\n') return 13;  // a script's line end is Enter too
+    return byte;
+}
+
+}  // namespace
+
+Decoded DecodeKey(std::string_view bytes, bool moreMayCome) {
+    unsigned char first = static_cast<unsigned char>(bytes[0]);
+    if (first != Escape) return Plain(PlainCode(first));
+    if (bytes.size() == 1) return moreMayCome ? NeedMore() : Plain(Escape);
+    if (bytes[1] == '[') return DecodeCsi(bytes, moreMayCome);
+    if (bytes[1] == 'O') return DecodeSs3(bytes, moreMayCome);
+    return Plain(Escape);
+}
+
+}  // namespace keys

@@ -1,0 +1,38 @@
+// The screen model's operations: what each console effect does to the cells
+// and the cursor, with no terminal involved. The console (console.cpp) calls
+// these first and then tells the terminal the same.
+#pragma once
+
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace screen {
+
+constexpr unsigned char NormalAttribute = 7;  // light grey on black
+
+// A blank model of `rows` rows in the normal attribute, cursor at (x, y).
+void ModelReset(int rows, int x, int y);
+
+unsigned char CurrentAttribute();
+void SetCurrentAttribute(unsigned char attribute);
+void SetCursorVisible(bool visible);
+
+// Writes one glyph at the cursor and advances it. True when the glyph took
+// column 80, so that the cursor wrapped to the next row (scrolling at the
+// bottom, the new row blank in `fillAttribute`).
+bool ModelPutGlyph(unsigned char ch, unsigned char attribute, unsigned char fillAttribute);
+// One row down; at the bottom the screen scrolls up instead. True when it
+// scrolled.
+bool ModelLineDown(unsigned char fillAttribute);
+void ModelCarriageReturn();
+void ModelBackspace();
+void ModelTab();
+void ModelGoto(int x, int y);
+void ModelClear(unsigned char attribute);
+void ModelClearToEndOfRow(unsigned char attribute);
+void ModelMove(int left, int top, int right, int bottom, int destLeft, int destTop);
+
+bool InsideScreen(int x, int y);
+
+}  // namespace screen

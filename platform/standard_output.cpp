@@ -1,0 +1,137 @@
+// Standard output: file descriptor 1, code page 437 shown as UTF-8. When it
+// is the console's terminal its text also lands on the screen model, and the
+// terminal is kept in step with it.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/console_internal.h"
+#include "platform/cp437.h"
+#include "platform/screen_model.h"
+#include "platform/terminal.h"
+#include "platform/vt_sequences.h"
+
+namespace {
+
+bool LandsOnScreen = false;
+std::string Captured;
+
+void WriteToFd1(const std::string& bytes) {
+    const char* data = bytes.data();
+    size_t size = bytes.size();
+    while (size > 0) {
+        ssize_t n = write(STDOUT_FILENO, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+// What one byte of standard output does at the cursor. True when it filled
+// column 80 and the model wrapped at once.
+bool LandByte(unsigned char ch) {
+    using screen::NormalAttribute;
+    switch (ch) {
+        case '\r':
+            screen::ModelCarriageReturn();
+            return false;
+        case '\n':
+            screen::ModelCarriageReturn();
+            screen::ModelLineDown(NormalAttribute);
+            return false;
+        case '\b':
+            screen::ModelBackspace();
+            return false;
+        case '\a':
+            return false;
+        case '\t':
+            screen::ModelTab();
+            return false;
+        default:
+            return screen::ModelPutGlyph(ch, NormalAttribute, NormalAttribute);
+    }
+}
+
+void CaptureForTest(const std::string& bytes) {
+    Captured += cp437::ToUtf8KeepingControls(bytes);
+    if (!LandsOnScreen) return;
+    for (unsigned char ch : bytes) LandByte(ch);
+}
+
+// The terminal would rest in column 80 (or run on past it) where the model
+// has already wrapped; each such point ends a piece of output, and the
+// console then moves the terminal's cursor to where the model has it.
+void WriteLandingOnTerminal(const std::string& bytes) {
+    term::UseAttribute(screen::NormalAttribute);
+    term::Flush();
+    std::string piece;
+    for (unsigned char ch : bytes) {
+        piece += cp437::IsActingControl(ch) ? std::string(1, static_cast<char>(ch))
+                                            : std::string(cp437::Glyph(ch));
+        if (!LandByte(ch)) continue;
+        WriteToFd1(piece);
+        piece.clear();
+        term::Append("\r");
+        term::Append(vt::Index);
+        term::Flush();
+    }
+    WriteToFd1(piece);
+}
+
+void WriteStdout(const std::string& bytes) {
+    switch (term::CurrentMode()) {
+        case term::Mode::Test:
+            CaptureForTest(bytes);
+            break;
+        case term::Mode::Real:
+            if (LandsOnScreen) {
+                WriteLandingOnTerminal(bytes);
+                break;
+            }
+            term::Flush();
+            WriteToFd1(cp437::ToUtf8KeepingControls(bytes));
+            break;
+        case term::Mode::Detached:
+            WriteToFd1(cp437::ToUtf8KeepingControls(bytes));
+            break;
+    }
+}
+
+}  // namespace
+
+namespace console {
+
+void ResetStdout(bool landsOnScreen) {
+    LandsOnScreen = landsOnScreen;
+    Captured.clear();
+}
+
+std::string TakeCapturedStdout() {
+    std::string taken;
+    taken.swap(Captured);
+    return taken;
+}
+
+}  // namespace console
+
+namespace dos {
+
+int printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text;
+    bool formatted = console::FormatV(text, format, args);
+    va_end(args);
+    if (!formatted) return -1;
+    WriteStdout(text);
+    return static_cast<int>(text.size());
+}
+
+void puts_stdout(const char* text) { WriteStdout(text); }
+
+}  // namespace dos

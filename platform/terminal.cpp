@@ -1,0 +1,206 @@
+// The only code that touches the terminal device: termios, ioctl, /dev/tty.
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/vt_sequences.h"
+
+namespace term {
+
+namespace {
+
+Mode CurrentModeValue = Mode::Detached;
+int TtyFd = -1;
+std::string Pending;
+int DrawnAttribute = -1;  // what the terminal draws in now; -1 unknown
+
+// Saved once, read by the signal handler: plain globals, no allocation.
+struct termios SavedModes;
+volatile sig_atomic_t HaveSavedModes = 0;
+volatile sig_atomic_t Restored = 0;
+bool HandlersInstalled = false;
+
+constexpr size_t FlushThreshold = 8192;
+constexpr int CursorAnswerMillis = 200;
+
+void WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+size_t Length(const char* text) {
+    size_t n = 0;
+    while (text[n] != '\0') ++n;
+    return n;
+}
+
+// Async-signal-safe: modes back, reset sequence, then die as the signal
+// would have made us.
+void OnTerminatingSignal(int signal) {
+    if (HaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
+    if (TtyFd >= 0) WriteAll(TtyFd, vt::Reset, Length(vt::Reset));
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void InstallHandlers() {
+    if (HandlersInstalled) return;
+    HandlersInstalled = true;
+    struct sigaction action {};
+    action.sa_handler = OnTerminatingSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(signal, &action, nullptr);
+    std::atexit(Restore);
+}
+
+void SaveModesOnce() {
+    if (HaveSavedModes || !isatty(STDIN_FILENO)) return;
+    if (tcgetattr(STDIN_FILENO, &SavedModes) == 0) HaveSavedModes = 1;
+}
+
+long MillisSince(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
+// Reads the answer ESC [row;colR, skipping whatever arrives before it.
+bool ReadCursorAnswer(int fd, int& x, int& y) {
+    std::string answer;
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        long left = CursorAnswerMillis - MillisSince(start);
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+        char c;
+        if (read(fd, &c, 1) != 1) return false;
+        answer += c;
+        if (c != 'R') continue;
+        size_t esc = answer.rfind("\x1b[");
+        if (esc == std::string::npos) continue;
+        int row = 0, col = 0;
+        if (std::sscanf(answer.c_str() + esc, "\x1b[%d;%dR", &row, &col) == 2) {
+            x = col;
+            y = row;
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+Mode CurrentMode() { return CurrentModeValue; }
+
+void SetMode(Mode mode) {
+    CurrentModeValue = mode;
+    Pending.clear();
+    DrawnAttribute = -1;
+}
+
+void StartRealRun() {
+    SetMode(Mode::Real);
+    Restored = 0;
+    if (TtyFd < 0) TtyFd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    SaveModesOnce();
+    InstallHandlers();
+}
+
+bool HasTty() { return CurrentModeValue == Mode::Real && TtyFd >= 0; }
+
+void Append(const std::string& bytes) {
+    if (!HasTty()) return;
+    Pending += bytes;
+    if (Pending.size() >= FlushThreshold) Flush();
+}
+
+void Flush() {
+    if (Pending.empty()) return;
+    if (TtyFd >= 0) WriteAll(TtyFd, Pending.data(), Pending.size());
+    Pending.clear();
+}
+
+void UseAttribute(unsigned char attribute) {
+    if (!HasTty() || DrawnAttribute == attribute) return;
+    DrawnAttribute = attribute;
+    Append(vt::SgrFor(attribute));
+}
+
+int ScreenRowsFromHost() {
+    winsize size{};
+    if (TtyFd >= 0 && ioctl(TtyFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
+    if (const char* lines = std::getenv("LINES")) {
+        int rows = std::atoi(lines);
+        if (rows > 0) return rows;
+    }
+    return 25;
+}
+
+bool AskCursor(int& x, int& y) {
+    if (TtyFd < 0) return false;
+    int in = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct termios before {};
+    bool found = false;
+    if (tcgetattr(in, &before) == 0) {
+        struct termios raw = before;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(in, TCSANOW, &raw);
+        WriteAll(TtyFd, vt::AskCursorPosition, Length(vt::AskCursorPosition));
+        found = ReadCursorAnswer(in, x, y);
+        tcsetattr(in, TCSANOW, &before);
+    }
+    close(in);
+    return found;
+}
+
+bool StdoutIsConsoleTty() {
+    struct stat out {}, tty {};
+    if (TtyFd < 0 || !isatty(STDOUT_FILENO)) return false;
+    if (fstat(STDOUT_FILENO, &out) != 0 || fstat(TtyFd, &tty) != 0) return false;
+    return out.st_rdev == tty.st_rdev;
+}
+
+void KeyMode(bool raw) {
+    if (CurrentModeValue != Mode::Real || !HaveSavedModes) return;
+    if (!raw) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
+        return;
+    }
+    struct termios modes = SavedModes;
+    // OPOST stays on, so that standard output's "\n" still starts a row.
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+    modes.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+void Restore() {
+    if (Restored || CurrentModeValue != Mode::Real) return;
+    Restored = 1;
+    Flush();
+    if (HaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
+    if (TtyFd >= 0) WriteAll(TtyFd, vt::Reset, Length(vt::Reset));
+    DrawnAttribute = -1;
+}
+
+}  // namespace term

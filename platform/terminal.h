@@ -1,0 +1,43 @@
+// Low-level terminal handling: the controlling terminal's output buffer,
+// its size and cursor query, raw key mode, and the one restore that every
+// way out of a program goes through.
+#pragma once
+
+#include <string>
+
+namespace term {
+
+// Detached: no console started (output dropped, standard output written).
+// Test: StartForTest; nothing touches a terminal or file descriptor 1.
+// Real: RunProgram on a host, with or without a terminal.
+enum class Mode { Detached, Test, Real };
+Mode CurrentMode();
+void SetMode(Mode mode);
+
+// Opens /dev/tty for console output, saves the terminal modes once and
+// installs the restore at exit and on the terminating signals.
+void StartRealRun();
+// True when console output reaches a terminal.
+bool HasTty();
+// Queues console output; written with one write() per Flush.
+void Append(const std::string& bytes);
+void Flush();
+// Queues the SGR for `attribute` unless the terminal already draws in it.
+void UseAttribute(unsigned char attribute);
+
+// Rows of the controlling terminal; with none, LINES; else 25.
+int ScreenRowsFromHost();
+// The terminal's cursor (column, row from 1), asked with a short timeout.
+bool AskCursor(int& x, int& y);
+// Standard output is the very terminal the console writes to.
+bool StdoutIsConsoleTty();
+
+// Raw key reading on standard input when it is a terminal (no echo, no line
+// editing, Ctrl-C a key); off puts the saved modes back.
+void KeyMode(bool raw);
+
+// Flushes, puts back the saved modes and writes the reset sequence. Safe to
+// call more than once; the second call does nothing.
+void Restore();
+
+}  // namespace term

@@ -1,0 +1,31 @@
+#include "platform/vt_sequences.h"
+
+namespace vt {
+
+// DOS orders blue, green, cyan, red...; ANSI orders red, green, yellow, blue...
+int AnsiColour(int dosColour) {
+    static const int Order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    int bright = (dosColour & 8) ? 60 : 0;
+    return Order[dosColour & 7] + bright;
+}
+
+std::string SgrFor(unsigned char attribute) {
+    int fg = attribute & 15;
+    int bg = (attribute >> 4) & 7;
+    bool blink = (attribute & 128) != 0;
+    std::string sgr = "\x1b[0";
+    if (!(fg == 7 && bg == 0)) sgr += ";" + std::to_string(30 + AnsiColour(fg));
+    if (bg != 0) sgr += ";" + std::to_string(40 + AnsiColour(bg));
+    if (blink) sgr += ";5";
+    return sgr + "m";
+}
+
+std::string CursorTo(int x, int y) {
+    return "\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H";
+}
+
+std::string ScrollRegion(int top, int bottom) {
+    return "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
+}
+
+}  // namespace vt

@@ -1,0 +1,47 @@
+// Every terminal control sequence the console sends, named once here.
+#pragma once
+
+#include <string>
+
+namespace vt {
+
+// ESC D (index): cursor one row down in the same column, scrolling the
+// screen (or the scroll region) up at its bottom row. A raw "\n" would not
+// do: the tty's output processing turns it into CR LF.
+inline constexpr const char* Index = "\x1b" "D";
+// ESC M (reverse index): cursor one row up, scrolling down at the top row.
+inline constexpr const char* ReverseIndex = "\x1b" "M";
+// ESC [2J: erase the whole screen in the current background.
+inline constexpr const char* EraseScreen = "\x1b[2J";
+// ESC [H: cursor to the top-left corner.
+inline constexpr const char* CursorHome = "\x1b[H";
+// ESC [K: erase from the cursor to the end of its row.
+inline constexpr const char* EraseToEndOfRow = "\x1b[K";
+// ESC [?25l / ESC [?25h: hide / show the cursor.
+inline constexpr const char* HideCursor = "\x1b[?25l";
+inline constexpr const char* ShowCursor = "\x1b[?25h";
+// ESC [r: scroll region back to the whole screen (moves the cursor home).
+inline constexpr const char* ResetScrollRegion = "\x1b[r";
+// ESC [0m: the terminal's default colours, no blink.
+inline constexpr const char* DefaultAttributes = "\x1b[0m";
+// ESC [6n: ask the terminal where the cursor is; it answers ESC [row;colR.
+inline constexpr const char* AskCursorPosition = "\x1b[6n";
+// What leaves the terminal usable however a program ended: whole-screen
+// scroll region, default colours, a visible cursor. It never clears, and it
+// saves and restores the cursor around the region reset, which homes it.
+inline constexpr const char* Reset = "\x1b" "7" "\x1b[r" "\x1b" "8" "\x1b[0m" "\x1b[?25h";
+
+// The SGR that draws a DOS attribute. Light grey on black, the normal
+// attribute, is the terminal's default colours so that text reads well on
+// light and dark themes alike; for the same reason a black background is the
+// default background.
+std::string SgrFor(unsigned char attribute);
+// ESC [row;colH: cursor to column x, row y (from 1).
+std::string CursorTo(int x, int y);
+// ESC [top;bottomr: scrolling confined to rows top..bottom.
+std::string ScrollRegion(int top, int bottom);
+
+// The ANSI colour number (0..7, or 60..67 for bright) of a DOS colour 0..15.
+int AnsiColour(int dosColour);
+
+}  // namespace vt
