@@ -26,6 +26,7 @@ std::int64_t FileCount;
 std::int64_t TotalBytes;
 std::int64_t TotalAlloc;
 std::int64_t EntryBlocksLeft;
+bool ViewerTableFails;
 
 void ResetListerGlobals() {
     SortType = SortName;
@@ -46,6 +47,7 @@ void ResetListerGlobals() {
     TotalBytes = 0;
     TotalAlloc = 0;
     EntryBlocksLeft = -1;
+    ViewerTableFails = false;
 }
 
 namespace {
