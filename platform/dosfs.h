@@ -34,6 +34,10 @@ struct ffblk {
 // volume label of the file system that holds the pattern's directory.
 int findfirst(const char* pattern, ffblk* rec, int mask);
 int findnext(ffblk* rec);
+// Why the last findfirst that found nothing did so: 0 when the directory was
+// read and nothing matched, else an errno value (ENOENT, ENOTDIR, EACCES,
+// ENODEV for a drive that does not exist).
+int LastFindError();
 // Why the last findfirst found nothing: 0 when the directory was read and
 // nothing matched, else an errno value (EACCES, ENOENT, ENOTDIR, ...).
 int LastFindError();

@@ -1,0 +1,92 @@
+// The pieces the DOS file-system services are built from, shared between the
+// dosfs_*.cpp files and open to the tests: name conversion, host directory
+// reading, path resolution, packed times and the volume label.
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// ---- Names (dosfs_names.cpp) ----
+
+// A host name (UTF-8) as code page 437 bytes: characters CP437 lacks, and
+// bytes that are not valid UTF-8, become "_". *lossy tells whether any did.
+std::string HostNameToCp437(std::string_view hostName, bool* lossy);
+
+// Letters, digits, bytes from 128 up and ! # $ % & ' ( ) - @ ^ _ ` { } ~.
+bool IsAllowedDosChar(unsigned char c);
+
+// True when a converted name may stand as its own DOS name: a plain 8.3 name,
+// or a short name that begins with "." (the lister keeps those whole).
+bool IsKeptDosName(const std::string& cp437);
+
+// The DOS names of the entries of one directory, in the order given. The
+// names must come sorted by their bytes: aliases are numbered in that order,
+// which keeps them the same from run to run.
+std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostNames);
+
+// Letter case folded the DOS way: a..z only.
+char UpperAscii(char c);
+std::string UpperAscii(std::string_view text);
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
+// ---- Host directories (dosfs_dir.cpp) ----
+
+struct HostEntry {
+    std::string hostName;
+    std::string dosName;
+    unsigned char dirType;  // readdir's d_type, DT_UNKNOWN when not known
+};
+
+// Reads a directory in one pass: its entries without "." and "..", sorted by
+// the host names' bytes, each with its DOS name. 0, or the errno of the
+// failure.
+int ReadHostDirectory(const std::string& hostDir, std::vector<HostEntry>* out);
+// The same for a directory already open; it stays open, so that its entries
+// can then be examined through its descriptor.
+int ReadOpenDirectory(DIR* dir, std::vector<HostEntry>* out);
+
+// "dir/name" with exactly one slash between.
+std::string JoinHostPath(const std::string& dir, const std::string& name);
+
+// ---- Paths (dosfs_path.cpp) ----
+
+struct ResolvedPath {
+    int error;                // 0 when the whole path was found, else an errno
+    std::string hostPath;     // the host entry named, when found
+    std::string nearestDir;   // the deepest directory reached on the way
+};
+
+// Resolves a DOS path (optional drive, "\" or "/", ".", "..") against the
+// virtual current directory. Each component is found by its exact host name,
+// else case-insensitively, else by its DOS name. ENODEV for another drive.
+ResolvedPath ResolveDosPath(const char* dosPath);
+
+// The DOS form of a host directory: "C:\" and the DOS names of its
+// components joined by "\".
+std::string DosPathOfHostDir(const std::string& hostDir);
+
+// ---- Times (dosfs_time.cpp) ----
+
+// The local time of `t` packed as DOS date and time words, clamped to the
+// range DOS can hold.
+void PackDosTime(std::time_t t, std::uint16_t* date, std::uint16_t* time);
+
+// ---- Volume label (dosfs_label.cpp) ----
+
+// A /dev/disk/by-label name with its \xHH escapes turned back into bytes.
+std::string DecodeLabelLinkName(std::string_view linkName);
+
+// The label of the file system on device `dev`, as looked up in `byLabelDir`
+// (up to 11 CP437 characters). Empty when there is none.
+std::string VolumeLabelOf(dev_t dev, const std::string& byLabelDir = "/dev/disk/by-label");
+
+}  // namespace dos

@@ -1,0 +1,188 @@
+// DOS paths on the host: drive C: is "/", its current directory is kept here
+// (the process's own working directory is never changed), and each typed
+// component is looked up by host name, then case-insensitively, then by its
+// DOS name.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "platform/dosfs.h"
+#include "platform/dosfs_internal.h"
+
+namespace dos {
+
+namespace {
+
+// Empty until first asked for: then the process's working directory.
+std::string VirtualCwd;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string> SplitComponents(std::string_view path, bool (*isSeparator)(char)) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (isSeparator(c)) {
+            if (!part.empty())
+                parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty())
+        parts.push_back(part);
+    return parts;
+}
+
+// ".." of the root stays the root, as on DOS.
+std::string HostParent(const std::string& hostDir) {
+    std::size_t slash = hostDir.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return "/";
+    return hostDir.substr(0, slash);
+}
+
+std::string NormalizeHostPath(const std::string& absolutePath) {
+    std::string normal = "/";
+    for (const std::string& part : SplitComponents(absolutePath, [](char c) { return c == '/'; })) {
+        if (part == ".")
+            continue;
+        normal = part == ".." ? HostParent(normal) : JoinHostPath(normal, part);
+    }
+    return normal;
+}
+
+bool IsHostDirectory(const std::string& hostPath) {
+    struct stat info;
+    return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+const HostEntry* FindByName(const std::vector<HostEntry>& entries, const std::string& component) {
+    for (const HostEntry& entry : entries)
+        if (SameIgnoringCase(entry.hostName, component))
+            return &entry;
+    // The typed text may be a DOS name as given out (CP437 bytes) or typed
+    // on a UTF-8 terminal: both are tried.
+    std::string asCp437 = HostNameToCp437(component, nullptr);
+    for (const HostEntry& entry : entries)
+        if (SameIgnoringCase(entry.dosName, component) || SameIgnoringCase(entry.dosName, asCp437))
+            return &entry;
+    return nullptr;
+}
+
+// The host name in `hostDir` that `component` stands for.
+int FindComponent(const std::string& hostDir, const std::string& component, std::string* hostName) {
+    struct stat info;
+    if (lstat(JoinHostPath(hostDir, component).c_str(), &info) == 0) {
+        *hostName = component;
+        return 0;
+    }
+    std::vector<HostEntry> entries;
+    if (int error = ReadHostDirectory(hostDir, &entries))
+        return error;
+    const HostEntry* found = FindByName(entries, component);
+    if (!found)
+        return ENOENT;
+    *hostName = found->hostName;
+    return 0;
+}
+
+// The DOS name of one component of a host path, as its directory gives it.
+std::string DosNameInDirectory(const std::string& parentDir, const std::string& hostName) {
+    bool lossy = false;
+    std::string cp437 = HostNameToCp437(hostName, &lossy);
+    if (!lossy && IsKeptDosName(cp437))
+        return cp437;
+    std::vector<HostEntry> entries;
+    ReadHostDirectory(parentDir, &entries);
+    for (const HostEntry& entry : entries)
+        if (entry.hostName == hostName)
+            return entry.dosName;
+    // Gone from its directory meanwhile: named as if it stood alone.
+    return DosNamesFor({hostName}).front();
+}
+
+}  // namespace
+
+ResolvedPath ResolveDosPath(const char* dosPath) {
+    std::string_view path = dosPath ? dosPath : "";
+    ResolvedPath result{0, "", HostCurrentDir()};
+    if (path.size() >= 2 && path[1] == ':') {
+        if (UpperAscii(path[0]) != 'C') {
+            result.error = ENODEV;
+            return result;
+        }
+        path.remove_prefix(2);
+    } else if (path.empty()) {
+        result.error = ENOENT;
+        return result;
+    }
+    std::string current = !path.empty() && IsSeparator(path[0]) ? "/" : result.nearestDir;
+    std::vector<std::string> parts = SplitComponents(path, IsSeparator);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!IsHostDirectory(current)) {
+            result.error = ENOTDIR;
+            return result;
+        }
+        result.nearestDir = current;
+        if (parts[i] == ".")
+            continue;
+        if (parts[i] == "..") {
+            current = HostParent(current);
+            continue;
+        }
+        std::string hostName;
+        if ((result.error = FindComponent(current, parts[i], &hostName)) != 0)
+            return result;
+        current = JoinHostPath(current, hostName);
+    }
+    if (IsHostDirectory(current))
+        result.nearestDir = current;
+    result.hostPath = current;
+    return result;
+}
+
+std::string DosPathOfHostDir(const std::string& hostDir) {
+    std::string dosPath = "C:\\";
+    std::string parent = "/";
+    bool first = true;
+    for (const std::string& part : SplitComponents(hostDir, [](char c) { return c == '/'; })) {
+        if (!first)
+            dosPath += '\\';
+        dosPath += DosNameInDirectory(parent, part);
+        parent = JoinHostPath(parent, part);
+        first = false;
+    }
+    return dosPath;
+}
+
+void SetHostCurrentDir(const std::string& hostPath) {
+    if (!hostPath.empty() && hostPath[0] == '/') {
+        VirtualCwd = NormalizeHostPath(hostPath);
+        return;
+    }
+    char buffer[PATH_MAX];
+    std::string base = ::getcwd(buffer, sizeof buffer) ? buffer : "/";
+    VirtualCwd = NormalizeHostPath(base + "/" + hostPath);
+}
+
+std::string HostCurrentDir() {
+    if (VirtualCwd.empty())
+        SetHostCurrentDir(".");
+    return VirtualCwd;
+}
+
+int chdir(const char* path) {
+    ResolvedPath resolved = ResolveDosPath(path);
+    if (resolved.error != 0 || !IsHostDirectory(resolved.hostPath))
+        return -1;
+    VirtualCwd = resolved.hostPath;
+    return 0;
+}
+
+}  // namespace dos
