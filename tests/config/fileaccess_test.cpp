@@ -1,0 +1,235 @@
+// Loading the colour block out of the lister's file and patching it in place.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/fileaccess.h"
+#include "config/globals.h"
+#include "platform/screen.h"
+#include "tests/config/tool_test_util.h"
+
+using namespace std::string_literals;
+using namespace tooltest;
+
+namespace {
+
+const std::string CantOpenRow2 = "Can't Open KOVA.EXE";
+const std::string NotValidRow1 = "Error: KOVA.EXE is not valid";
+
+class ToolFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen::StartForTest(25, true);
+        ResetToolGlobals();
+        dir = MakeTempDir();
+        ASSERT_FALSE(dir.empty());
+        ToolDir = dir;
+        path = dir + "/kova.exe";
+    }
+    void TearDown() override {
+        ResetToolGlobals();
+        RemoveTree(dir);
+    }
+    void Load(const std::string& bytes) {
+        WriteFile(path, bytes);
+        ASSERT_EQ(ExitStatusOf(GetInfoFromFile), -1) << RowFrom(1);
+    }
+    std::string dir;
+    std::string path;
+};
+
+// ---------------------------------------------------------------- search
+
+struct SearchCase {
+    const char* name;
+    std::string bytes;
+    int expected;
+    int nextByte;  // the byte the stream stands on after a find, EOF if none
+};
+
+TEST(FindMarker, FindsFirstFullOccurrenceEvenAfterItsOwnPrefix) {
+    const std::vector<SearchCase> cases = {
+        {"plain", "xyKoRvAlAeXt=A"s, MarkerFound, 'A'},
+        {"after its own first letters", "KoRKoRvAlAeXt=B"s, MarkerFound, 'B'},
+        {"after a doubled first letter", "KKoRvAlAeXt=C"s, MarkerFound, 'C'},
+        {"after all but the last letter", "KoRvAlAeXtKoRvAlAeXt=D"s, MarkerFound, 'D'},
+        {"behind zero bytes", "\0\0K\0KoRvAlAeXt=E"s, MarkerFound, 'E'},
+        {"first of two", "KoRvAlAeXt=FKoRvAlAeXt=G"s, MarkerFound, 'F'},
+        {"at the very end", "KoRvAlAeXt="s, MarkerFound, EOF},
+        {"letter case differs", "KoRvAlAeXT=H"s, MarkerMissing, EOF},
+        {"file ends inside it", "abcKoRvAlAeXt"s, MarkerMissing, EOF},
+        {"empty file", ""s, MarkerMissing, EOF},
+    };
+    for (const SearchCase& c : cases) {
+        std::FILE* file = tmpfile();
+        ASSERT_NE(file, nullptr);
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+        std::rewind(file);
+        EXPECT_EQ(FindMarker(file, KORVALA_EXT_MARKER), c.expected) << c.name;
+        if (c.expected == MarkerFound) {
+            EXPECT_EQ(std::fgetc(file), c.nextByte) << c.name;
+        }
+        std::fclose(file);
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+TEST_F(ToolFile, LoadsShippedBlockWithEmptyDirectorySlot) {
+    Load(ListerFile());
+    EXPECT_STREQ(MyExt[0].Ext, "   ");
+    EXPECT_STREQ(MyExt[1].Ext, "EXE");
+    EXPECT_STREQ(MyExt[8].Ext, "C  ");
+    EXPECT_STREQ(MyExt[15].Ext, "PCX");
+    EXPECT_STREQ(MyExt[22].Ext, "   ");
+    EXPECT_STREQ(MyExt[23].Ext, "");
+    const int expected[24] = {7, 11, 10, 12, 15, 15, 3, 14, 9, 1, 6, 2, 5, 13, 13, 13, 7, 7, 7, 7, 7, 8, 8, 13};
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(MyExt[i].Type, expected[i]) << "slot " << i;
+    EXPECT_EQ(CHANGE, 0);
+}
+
+TEST_F(ToolFile, FindsMarkersPrecededByTheirOwnFirstLetters) {
+    std::string block = Block(ShippedExts, "123456789abcdef012345678");
+    block.insert(block.find(KORVALA_CLR_MARKER), "kOrVaL");
+    Load(ListerFile("KoRKoRvAl" + block));
+    EXPECT_STREQ(MyExt[1].Ext, "EXE");
+    EXPECT_EQ(MyExt[0].Type, 1);
+    EXPECT_EQ(MyExt[15].Type, 0);
+    EXPECT_EQ(MyExt[23].Type, 8);
+}
+
+TEST_F(ToolFile, DigitsOfEitherCaseLoadAlikeAndNonHexLoadsAsZero) {
+    Load(ListerFile(Block(ShippedExts, "aBcDeF0123456789AbCdEfG+")));
+    const int expected[24] = {10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 0};
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(MyExt[i].Type, expected[i]) << "slot " << i;
+}
+
+TEST_F(ToolFile, OpensBareNameWhenThereIsNoDotExe) {
+    WriteFile(dir + "/kova", ListerFile(Block(ShippedExts, std::string(24, '5'))));
+    ASSERT_EQ(ExitStatusOf(GetInfoFromFile), -1) << RowFrom(1);
+    EXPECT_EQ(MyExt[0].Type, 5);
+}
+
+TEST_F(ToolFile, PrefersDotExeOverBareName) {
+    WriteFile(dir + "/kova", ListerFile(Block(ShippedExts, std::string(24, '5'))));
+    Load(ListerFile(Block(ShippedExts, std::string(24, '6'))));
+    EXPECT_EQ(MyExt[0].Type, 6);
+}
+
+struct LoadFailure {
+    const char* name;
+    std::string bytes;  // contents of kova.exe; none at all when empty
+    int row;
+    std::string text;
+};
+
+TEST_F(ToolFile, RefusesMissingOrTruncatedFileWithStatusOne) {
+    const std::string ext = KORVALA_EXT_MARKER;
+    const std::string clr = KORVALA_CLR_MARKER;
+    const std::string fullExt = ext + ShippedExts + "\0"s + clr;
+    const std::vector<LoadFailure> cases = {
+        {"no file", "", 2, CantOpenRow2},
+        {"no extension marker", ListerFile(clr + ShippedClrs + "\0"s), 1, NotValidRow1},
+        {"no colour marker", ListerFile(ext + ShippedExts + "\0"s), 1, NotValidRow1},
+        {"ends right after extension marker", "head" + ext, 1, NotValidRow1},
+        {"ends 71 bytes behind extension marker", "head" + fullExt.substr(0, 11 + 71), 1, NotValidRow1},
+        {"ends right after colour marker", fullExt, 1, NotValidRow1},
+        {"ends 23 bytes behind colour marker", fullExt + ShippedClrs.substr(0, 23), 1, NotValidRow1},
+    };
+    for (const LoadFailure& c : cases) {
+        screen::StartForTest(25, true);
+        std::remove(path.c_str());
+        if (!c.bytes.empty()) WriteFile(path, c.bytes);
+        EXPECT_EQ(ExitStatusOf(GetInfoFromFile), 1) << c.name;
+        EXPECT_EQ(RowFrom(c.row), c.text) << c.name;
+        EXPECT_EQ(ColorOfText(1, c.row, c.text), 12) << c.name;
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(ToolFile, SaveWithoutChangeNeverOpensTheFile) {
+    Load(ListerFile());
+    std::remove(path.c_str());
+    EXPECT_EQ(ExitStatusOf(SaveChanges), -1) << RowFrom(2);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(dir + "/kova"));
+}
+
+TEST_F(ToolFile, SavedFileDiffersOnlyInFieldBytesWithLowerCaseDigits) {
+    const std::string before = ListerFile();
+    Load(before);
+    MyExt[3].Type = 4;
+    std::memcpy(MyExt[16].Ext, "XY ", 4);
+    CHANGE = 1;
+    ASSERT_EQ(ExitStatusOf(SaveChanges), -1) << RowFrom(2);
+    std::string expected = before;
+    size_t ext = expected.find(KORVALA_EXT_MARKER) + 11;
+    expected.replace(ext + 3 * 16, 3, "XY ");
+    size_t clr = expected.find(KORVALA_CLR_MARKER) + 11;
+    expected.replace(clr, 24, "7ba4ff3e91625ddd7777788d");
+    EXPECT_EQ(ReadFile(path), expected);
+}
+
+TEST_F(ToolFile, NonHexDigitIsSavedAsZero) {
+    Load(ListerFile(Block(ShippedExts, "G" + ShippedClrs.substr(1))));
+    CHANGE = 1;
+    ASSERT_EQ(ExitStatusOf(SaveChanges), -1);
+    EXPECT_EQ(ReadFile(path), ListerFile(Block(ShippedExts, "0bacff3e91625ddd7777788d")));
+}
+
+TEST_F(ToolFile, ZeroByteInsideExtensionsIsWrittenBackWithoutShifting) {
+    std::string exts = ShippedExts;
+    exts.replace(3 * 5, 3, "D\0C"s);
+    exts.replace(3 * 16, 3, "\0\0\0"s);
+    const std::string before = ListerFile(Block(exts));
+    Load(before);
+    EXPECT_STREQ(MyExt[5].Ext, "D");
+    MyExt[1].Type = 1;
+    CHANGE = 1;
+    ASSERT_EQ(ExitStatusOf(SaveChanges), -1);
+    EXPECT_EQ(ReadFile(path), ListerFile(Block(exts, "71acff3e91625ddd7777788d")));
+}
+
+TEST_F(ToolFile, ReadOnlyFileLoadsButRefusesSave) {
+    const std::string before = ListerFile();
+    Load(before);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    MyExt[1].Type = 1;
+    CHANGE = 1;
+    EXPECT_EQ(ExitStatusOf(SaveChanges), 1);
+    EXPECT_EQ(RowFrom(2), CantOpenRow2);
+    EXPECT_EQ(ColorOfText(1, 2, CantOpenRow2), 12);
+    EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(ToolFile, SaveRefusesFileShortenedSinceLoadingWithoutGrowingIt) {
+    Load(ListerFile());
+    const std::string shortened = ListerFile().substr(0, ListerFile().find(KORVALA_CLR_MARKER) + 11 + 10);
+    WriteFile(path, shortened);
+    MyExt[1].Type = 1;
+    CHANGE = 1;
+    EXPECT_EQ(ExitStatusOf(SaveChanges), 1);
+    EXPECT_EQ(RowFrom(1), NotValidRow1);
+    EXPECT_EQ(ReadFile(path), shortened);
+}
+
+TEST_F(ToolFile, SaveWithoutColourMarkerFailsBeforeWriting) {
+    Load(ListerFile());
+    const std::string noColour = ListerFile(Block(ShippedExts, ShippedClrs).replace(81, 11, "kOrVaLaClR-"));
+    WriteFile(path, noColour);
+    CHANGE = 1;
+    EXPECT_EQ(ExitStatusOf(SaveChanges), 1);
+    EXPECT_EQ(RowFrom(1), NotValidRow1);
+    EXPECT_EQ(ReadFile(path), noColour);
+}
+
+}  // namespace
