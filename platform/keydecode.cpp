@@ -9,7 +9,6 @@ namespace {
 
 constexpr int Escape = 27;
 constexpr int F1 = 59;
-constexpr size_t LongestSequence = 32;
 
 Decoded Extended(size_t used, int scan) { return Decoded{used, {0, scan}, false}; }
 Decoded Swallowed(size_t used) { return Decoded{used, {}, false}; }
@@ -72,8 +71,7 @@ Decoded DecodeLinuxFunctionKey(std::string_view bytes, bool moreMayCome) {
 Decoded DecodeCsi(std::string_view bytes, bool moreMayCome) {
     if (bytes.size() >= 3 && bytes[2] == '[') return DecodeLinuxFunctionKey(bytes, moreMayCome);
     size_t i = 2;
-    while (i < bytes.size() && i < LongestSequence && bytes[i] >= 0x20 && bytes[i] <= 0x3F) ++i;
-    if (i >= LongestSequence) return Swallowed(i);
+    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x3F) ++i;
     if (i == bytes.size()) return moreMayCome ? NeedMore() : Swallowed(i);
     char final = bytes[i];
     if (final < 0x40 || final > 0x7E) return Swallowed(i);  // broken off: drop what came

@@ -1,0 +1,80 @@
+// Standard output: its bytes as they reach file descriptor 1, and where its
+// text lands on the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/screen.h"
+
+namespace {
+
+TEST(ConsoleStdout, BytesAreUtf8GlyphsAndOnlyTheFiveControlsAct) {
+    struct Case {
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"plain text", "plain text"},
+        {"caf\x82", "café"},
+        {"\xc4\xc2\xb3", "─┬│"},
+        {"\x1b[31m", "←[31m"},  // an ESC from data must never reach the terminal
+        {"\x01\x07\x0e\x7f", "☺\a♫⌂"},
+        {"a\r\n\b\t", "a\r\n\b\t"},
+        {"\xff", "\u00a0"},
+    };
+    for (const Case& c : cases) {
+        screen::StartForTest(25, false);
+        dos::puts_stdout(c.in.c_str());
+        EXPECT_EQ(screen::TakeStdout(), c.out) << c.in;
+    }
+}
+
+TEST(ConsoleStdout, TakeStdoutEmptiesTheCaptureAndPrintfFormats) {
+    screen::StartForTest(25, false);
+    EXPECT_EQ(dos::printf("%d files\n", 3), 8);
+    EXPECT_EQ(screen::TakeStdout(), "3 files\n");
+    EXPECT_EQ(screen::TakeStdout(), "");
+}
+
+TEST(ConsoleStdout, LandsAtTheConsoleCursorInAttribute7WhenItIsTheScreen) {
+    screen::StartForTest(25, true);
+    dos::textattr(0x1E);
+    dos::cputs("ab");
+    dos::printf("cd\nef");
+    dos::cputs("g");
+    EXPECT_EQ(screen::RowText(1).substr(0, 5), "abcd ");
+    EXPECT_EQ(screen::RowText(2).substr(0, 4), "efg ");
+    EXPECT_EQ(screen::At(2, 1).attr, 0x1E);
+    EXPECT_EQ(screen::At(3, 1).attr, 7);
+    EXPECT_EQ(screen::At(1, 2).attr, 7);
+    EXPECT_EQ(screen::At(3, 2).attr, 0x1E);
+    EXPECT_EQ(screen::CursorX(), 4);
+    EXPECT_EQ(screen::CursorY(), 2);
+}
+
+TEST(ConsoleStdout, NewlineOnTheLastRowScrollsAndLongLinesWrap) {
+    screen::StartForTest(3, true);
+    dos::gotoxy(5, 3);
+    dos::printf("x\n");
+    EXPECT_EQ(screen::RowText(2).substr(0, 6), "    x ");
+    EXPECT_EQ(screen::RowText(3), std::string(80, ' '));
+    EXPECT_EQ(screen::CursorX(), 1);
+    EXPECT_EQ(screen::CursorY(), 3);
+    dos::printf("%s", std::string(81, 'w').c_str());
+    EXPECT_EQ(screen::RowText(2), std::string(80, 'w'));
+    EXPECT_EQ(screen::RowText(3).substr(0, 2), "w ");
+    EXPECT_EQ(screen::CursorX(), 2);
+}
+
+TEST(ConsoleStdout, NothingLandsWhenStandardOutputIsNotTheScreen) {
+    screen::StartForTest(25, false);
+    dos::gotoxy(3, 4);
+    dos::printf("hidden\n");
+    EXPECT_EQ(screen::RowText(4), std::string(80, ' '));
+    EXPECT_EQ(screen::CursorX(), 3);
+    EXPECT_EQ(screen::CursorY(), 4);
+    EXPECT_EQ(screen::TakeStdout(), "hidden\n");
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Terminal key bytes to DOS key codes, through getch on a scripted input
+// (the decoder at the end of input), and the decoder's wait for the rest of
+// a sequence.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/keydecode.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int End = dos::KeyEndOfInput;
+
+std::vector<int> CodesOf(const std::string& bytes) {
+    screen::StartForTest(25, false);
+    screen::ScriptKeys(bytes);
+    std::vector<int> codes;
+    for (int i = 0; i < 64; ++i) {
+        int code = dos::getch();
+        codes.push_back(code);
+        if (code == End) break;
+    }
+    return codes;
+}
+
+struct KeyCase {
+    const char* name;
+    std::string bytes;
+    std::vector<int> codes;  // up to and including the end of input
+};
+
+TEST(KeyboardDecode, TerminalSequencesBecomeDosCodes) {
+    const std::vector<KeyCase> cases = {
+        {"cursor keys, normal mode", "\x1b[A\x1b[B\x1b[C\x1b[D", {0, 72, 0, 80, 0, 77, 0, 75, End}},
+        {"cursor keys, application mode", "\x1bOA\x1bOB\x1bOC\x1bOD", {0, 72, 0, 80, 0, 77, 0, 75, End}},
+        {"home, four forms", "\x1b[H\x1b[1~\x1bOH\x1b[7~", {0, 71, 0, 71, 0, 71, 0, 71, End}},
+        {"end, four forms", "\x1b[F\x1b[4~\x1bOF\x1b[8~", {0, 79, 0, 79, 0, 79, 0, 79, End}},
+        {"page up and down", "\x1b[5~\x1b[6~", {0, 73, 0, 81, End}},
+        {"insert and delete", "\x1b[2~\x1b[3~", {0, 82, 0, 83, End}},
+        {"F1..F4 as SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {0, 59, 0, 60, 0, 61, 0, 62, End}},
+        {"F1..F4 as CSI", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {0, 59, 0, 60, 0, 61, 0, 62, End}},
+        {"F5..F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+         {0, 63, 0, 64, 0, 65, 0, 66, 0, 67, 0, 68, End}},
+        {"Linux console F1", "\x1b[[A", {0, 59, End}},
+        {"modifiers do not change the key", "\x1b[1;5A", {0, 72, End}},
+        {"lone ESC at the end of input", "\x1b", {27, End}},
+        {"ESC before a plain key", "\x1bq", {27, 'q', End}},
+        {"two ESCs", "\x1b\x1b", {27, 27, End}},
+        {"backspace as DEL and as BS", "\x7f\b", {8, 8, End}},
+        {"CR and LF are Enter", "\r\n", {13, 13, End}},
+        {"Ctrl-C is a key", "\x03", {3, End}},
+        {"plain and high bytes pass", "q1 \xc3\xa9", {'q', '1', ' ', 0xC3, 0xA9, End}},
+        {"unknown CSI swallowed whole", "\x1b[99~x\x1b[200~y\x1b[Zz", {'x', 'y', 'z', End}},
+        {"unknown SS3 swallowed", "\x1bOxq", {'q', End}},
+        {"unfinished sequence at the end swallowed", "a\x1b[12", {'a', End}},
+        {"overlong sequence swallowed", "\x1b[" + std::string(40, '1') + "~k", {'k', End}},
+        {"nothing at all", "", {End}},
+    };
+    for (const KeyCase& c : cases) EXPECT_EQ(CodesOf(c.bytes), c.codes) << c.name;
+}
+
+TEST(KeyboardDecode, EndOfInputRepeatsAndNeverBlocks) {
+    screen::StartForTest(25, false);
+    screen::ScriptKeys("a");
+    EXPECT_EQ(dos::getch(), 'a');
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dos::getch(), End);
+}
+
+TEST(KeyboardDecode, UnfinishedSequenceWaitsWhileMoreMayCome) {
+    for (const char* part : {"\x1b", "\x1b[", "\x1b[1", "\x1bO", "\x1b[["}) {
+        keys::Decoded key = keys::DecodeKey(part, true);
+        EXPECT_TRUE(key.needMore) << part + 1;
+        EXPECT_EQ(key.used, 0u);
+    }
+    keys::Decoded up = keys::DecodeKey("\x1b[Aq", true);
+    EXPECT_FALSE(up.needMore);
+    EXPECT_EQ(up.used, 3u);
+    EXPECT_EQ(up.codes, (std::vector<int>{0, 72}));
+}
+
+TEST(KeyboardDecode, SleepUnderTestOnlyCounts) {
+    screen::StartForTest(25, false);
+    dos::sleep(4);
+    dos::sleep(4);
+    EXPECT_EQ(screen::SleptSeconds(), 8);
+    screen::StartForTest(25, false);
+    EXPECT_EQ(screen::SleptSeconds(), 0);
+}
+
+TEST(KeyboardDecode, NewScriptDropsTheHalfOfAnExtendedKey) {
+    screen::StartForTest(25, false);
+    screen::ScriptKeys("\x1b[A");
+    EXPECT_EQ(dos::getch(), 0);
+    screen::StartForTest(25, false);
+    screen::ScriptKeys("b");
+    EXPECT_EQ(dos::getch(), 'b');
+}
+
+}  // namespace
