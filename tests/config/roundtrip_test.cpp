@@ -1,0 +1,81 @@
+// The built tool patching the built lister, as a user runs it: in the
+// lister's directory, keys typed on standard input.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/extblock.h"
+#include "tests/config/tool_test_util.h"
+
+using namespace tooltest;
+
+namespace {
+
+// Runs the tool in `dir` with `keys` on a pipe and no terminal; its exit
+// status, or -1 when it did not exit normally.
+int RunToolIn(const std::string& dir, const std::string& keys) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        // A session of its own: the tool finds no terminal and draws nothing.
+        setsid();
+        dup2(pipeFds[0], STDIN_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execl(KOVACFG_BINARY, "kovacfg", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[0]);
+    ssize_t written = write(pipeFds[1], keys.data(), keys.size());
+    close(pipeFds[1]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || written != static_cast<ssize_t>(keys.size())) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Replaces the field of `length` bytes behind `marker`.
+void PatchField(std::string& file, const char* marker, int offsetInField, const std::string& text) {
+    size_t at = file.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at + block::MarkerLength + static_cast<size_t>(offsetInField), text.size(), text);
+}
+
+TEST(RoundTrip, ToolPatchesBuiltListerOnlyInItsFields) {
+    const std::string lister = ReadFile(KOVA_BINARY);
+    if (lister.empty()) GTEST_SKIP() << "the lister is not built: " << KOVA_BINARY;
+    if (lister.find(KORVALA_EXT_MARKER) == std::string::npos || lister.find(KORVALA_CLR_MARKER) == std::string::npos)
+        GTEST_SKIP() << "the built lister carries no colour block yet";
+    const std::string dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    // A Linux lister has no ".exe"; the tool falls back to the bare name.
+    const std::string path = dir + "/kova";
+    std::filesystem::copy_file(KOVA_BINARY, path);
+
+    // Slot 3 to colour 4, slot 16 gets "log", then save and quit.
+    EXPECT_EQ(RunToolIn(dir, "1\r3\r4\r2\r16\rlog\r3\r"), 0);
+    std::string expected = lister;
+    PatchField(expected, KORVALA_CLR_MARKER, 0, "7ba4ff3e91625ddd7777788d");
+    PatchField(expected, KORVALA_EXT_MARKER, 3 * 16, "LOG");
+    const std::string patched = ReadFile(path);
+    EXPECT_EQ(patched.size(), lister.size());
+    EXPECT_TRUE(patched == expected) << "bytes outside the two fields changed";
+
+    // Saving again with nothing changed leaves the file as it is.
+    EXPECT_EQ(RunToolIn(dir, "3\r"), 0);
+    EXPECT_TRUE(ReadFile(path) == patched);
+    // Keys that run out end the tool without saving.
+    EXPECT_EQ(RunToolIn(dir, "1\r3\r5\r"), 1);
+    EXPECT_TRUE(ReadFile(path) == patched);
+    RemoveTree(dir);
+}
+
+}  // namespace
