@@ -35,8 +35,6 @@ void AskSlot() {
     dos::cprintf("Change Which Extension? : ");
 }
 
-bool IsUnset(const EXTLIST& slot) { return std::strcmp(slot.Ext, "   ") == 0; }
-
 // Clears the rest of the row behind a refusal and leaves time to read it.
 void ShowRefusal() {
     dos::clreol();
@@ -69,7 +67,7 @@ bool ConfirmRemoval() {
 }
 
 void RemoveExtension(EXTLIST& slot) {
-    if (IsUnset(slot)) return;
+    if (ExtIsUnset(slot)) return;
     if (!ConfirmRemoval()) return;
     std::strcpy(slot.Ext, "   ");
     slot.Type = DefaultColor;
@@ -83,7 +81,7 @@ void ChangeColor() {
     int i = AskNumber();
     if (i < 1 || i > block::SlotDirectory) return;
     // Hidden, system and directory slots have a colour but never a text.
-    if (i <= block::LastUserSlot && IsUnset(MyExt[i])) {
+    if (i <= block::LastUserSlot && ExtIsUnset(MyExt[i])) {
         AtPrompt();
         dos::cprintf("Extension for %d is not set\a", i);
         ShowRefusal();

@@ -11,3 +11,5 @@ void ResetToolGlobals() {
     CHANGE = 0;
     ToolDir.clear();
 }
+
+bool ExtIsUnset(const EXTLIST& slot) { return std::strcmp(slot.Ext, "   ") == 0; }

@@ -15,6 +15,9 @@ extern std::int16_t CHANGE;
 // process's working directory.
 extern std::string ToolDir;
 
+// A slot whose text is exactly three blanks has no extension.
+bool ExtIsUnset(const EXTLIST& slot);
+
 // The tool's start state: an all-zero table, nothing changed, current
 // directory. Tests call it before each case.
 void ResetToolGlobals();

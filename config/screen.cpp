@@ -37,8 +37,6 @@ void DrawLegend() {
     }
 }
 
-bool IsUnset(const EXTLIST& slot) { return slot.Ext[0] == ' ' && slot.Ext[1] == ' ' && slot.Ext[2] == ' '; }
-
 // Slots 0, 21, 22 and 23 name their kind whatever their text holds. A
 // "<Not Set>    " label is as long as an "EXAMPLE .XYZ" one plus a blank so
 // that each pass covers the previous one without clearing.
@@ -48,7 +46,7 @@ void WriteSlotLabel(int i) {
     else if (i == block::SlotHidden) dos::cprintf("<Hidden File>");
     else if (i == block::SlotSystem) dos::cprintf("<System File>");
     else if (i == block::SlotDirectory) dos::cprintf("<Directory>");
-    else if (IsUnset(slot)) dos::cprintf("<Not Set>    ");
+    else if (ExtIsUnset(slot)) dos::cprintf("<Not Set>    ");
     else dos::cprintf("EXAMPLE .%s", slot.Ext);
 }
 
