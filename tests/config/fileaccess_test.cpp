@@ -1,8 +1,10 @@
 // Loading the colour block out of the lister's file and patching it in place.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -230,6 +232,28 @@ TEST_F(ToolFile, SaveWithoutColourMarkerFailsBeforeWriting) {
     EXPECT_EQ(ExitStatusOf(SaveChanges), 1);
     EXPECT_EQ(RowFrom(1), NotValidRow1);
     EXPECT_EQ(ReadFile(path), noColour);
+}
+
+TEST_F(ToolFile, FailedWriteIsReportedNotPassedAsSuccess) {
+    const std::string before = std::string(8192, 'p') + ListerFile();
+    Load(before);
+    // Writes beyond the file size limit fail with EFBIG: a disk that refuses
+    // the write, with the file itself left as it was.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    MyExt[1].Type = 1;
+    CHANGE = 1;
+    int status = ExitStatusOf(SaveChanges);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(RowFrom(2), "Can't Write KOVA.EXE");
+    EXPECT_EQ(ColorOfText(1, 2, "Can't Write KOVA.EXE"), 12);
+    EXPECT_EQ(ReadFile(path), before);
 }
 
 }  // namespace
