@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "lister/listing.h"
+#include "platform/screen.h"
+#include "tests/lister/lister_fixture.h"
+
+using namespace testing_lister;
+
+namespace {
+
+// Key presses as a terminal sends them.
+const std::string Down = "\x1b[B";
+const std::string Up = "\x1b[A";
+const std::string PageDown = "\x1b[6~";
+const std::string PageUp = "\x1b[5~";
+const std::string Home = "\x1b[H";
+const std::string End = "\x1b[F";
+const std::string F1 = "\x1bOP";
+
+std::string Times(int count, const std::string& key) {
+    std::string keys;
+    for (int i = 0; i < count; ++i) keys += key;
+    return keys;
+}
+
+std::string StatusText(int end, int lines) {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "Use Up/Down arrow keys to scroll, space for next screen, q to quit (%03d/%03d)",
+                  end, lines);
+    return text;
+}
+
+// A listing built through the real entry list, its every line rendered once
+// by the paged listing on a screen tall enough to hold it all: that is what
+// the viewer must show, whatever line it scrolls to.
+class ViewerTest : public ::testing::Test {
+protected:
+    static constexpr int Rows = 25;
+    int lines = 0;
+    std::vector<std::vector<screen::Cell>> expected;
+
+    // `files` entries; with `directoryEvery` > 0 every such entry is a
+    // directory.
+    void Build(int files, int columns = 1, int textMode = 0, int directoryEvery = 0) {
+        FreshLister(Rows, true);
+        Columns = static_cast<std::int16_t>(columns);
+        TextMode = static_cast<std::int16_t>(textMode);
+        UpDown = 0;
+        std::snprintf(Path, sizeof Path, "C:\\FIXTURE\\*.*");
+        std::vector<dos::ffblk> found;
+        for (int i = 0; i < files; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "F%05d.TXT", i % 100000);
+            bool directory = directoryEvery > 0 && i % directoryEvery == directoryEvery - 1;
+            found.push_back(directory ? Found(name, 0, dos::FA_DIREC)
+                                      : Found(name, 1000 + (i % 100) * 37));
+        }
+        AddAll(found);
+        lines = (files + columns - 1) / columns + 6;
+        RenderEveryLine();
+    }
+
+    void RenderEveryLine() {
+        screen::StartForTest(lines + 1, true);
+        ScreenRows = static_cast<std::int16_t>(lines);
+        PauseMode = 0;
+        ScrollMode = 0;
+        ShowListing();
+        expected.clear();
+        for (int y = 1; y <= lines; ++y) {
+            std::vector<screen::Cell> row;
+            for (int x = 1; x <= screen::Columns; ++x) row.push_back(screen::At(x, y));
+            expected.push_back(row);
+        }
+    }
+
+    // Opens the viewer on a fresh 25-row screen; the keys run out into the
+    // end of input, which closes it. Returns the exit status.
+    int View(const std::string& keys) {
+        screen::StartForTest(Rows, true);
+        ScreenRows = Rows - 1;
+        ScrollMode = 1;
+        screen::ScriptKeys(keys);
+        return StatusOf([&] { ScrollView(lines); });
+    }
+
+    // Rows 1..24 show the listing's lines from `top` (counted from 0):
+    // every character, and the colour of every character that is not blank.
+    void ExpectView(int top) {
+        for (int y = 1; y <= ScreenRows; ++y) {
+            SCOPED_TRACE("screen row " + std::to_string(y));
+            ASSERT_LT(top + y - 1, lines);
+            const auto& want = expected[static_cast<size_t>(top + y - 1)];
+            for (int x = 1; x <= screen::Columns; ++x) {
+                screen::Cell got = screen::At(x, y);
+                auto cell = want[static_cast<size_t>(x - 1)];
+                ASSERT_EQ(got.ch, cell.ch) << "column " << x << " row " << screen::RowText(y);
+                if (cell.ch != ' ') {
+                    ASSERT_EQ(got.attr, cell.attr) << "column " << x;
+                }
+            }
+        }
+    }
+
+    std::string StatusRow() { return Trimmed(Rows); }
+};
+
+struct KeyCase {
+    const char* fault;
+    std::string keys;
+    int top;  // the view's first line afterwards, from 0
+    int end;  // the count the status line shows
+};
+
+// 131 lines on 25 rows; after the keys the end of input closes the viewer and
+// the screen keeps the last view and the last status line.
+const std::vector<KeyCase> keyCases = {
+    {"first view or status count wrong", "", 0, 24},
+    {"End misses the last line", End, 107, 131},
+    {"Down at the end moves past the last line", End + Down, 107, 131},
+    {"Up from the end does not move one line", End + Up, 106, 130},
+    {"Down does not move one line", Times(3, Down), 3, 27},
+    {"Up after Down leaves row 1 stale", Down + Down + Up, 1, 25},
+    {"Up at the top moves above line 1", Up, 0, 24},
+    {"Page Down does not move a screenful", PageDown, 24, 48},
+    {"Page Down near the end runs past the last line", Times(5, PageDown), 107, 131},
+    {"Page Down at the end is not harmless", End + PageDown, 107, 131},
+    {"Page Up near the top runs above line 1", Times(5, Down) + PageUp, 0, 24},
+    {"Page Up does not move a screenful", End + PageUp, 83, 107},
+    {"Home does not go back to line 1", End + Home, 0, 24},
+    {"a function key does more than rewrite the status line", Down + F1, 1, 25},
+    {"another key does something", Down + "x", 1, 25},
+    {"Page Down's second code taken for Q", PageDown + Down, 25, 49},
+    {"Q does not close the viewer", Down + "Q" + Down, 1, 25},
+    {"q does not close the viewer", Down + "q" + Down, 1, 25},
+    {"Ctrl-C does not close the viewer", Down + "\x03" + Down, 1, 25},
+    {"cursor keys in application mode not read", "\x1bOB\x1bOB\x1bOA", 1, 25},
+    {"Home as ESC [1~ not read", End + "\x1b[1~", 0, 24},
+    {"Home as ESC O H not read", End + "\x1bOH", 0, 24},
+    {"Home as ESC [7~ not read", End + "\x1b[7~", 0, 24},
+    {"End as ESC [4~ not read", "\x1b[4~", 107, 131},
+    {"End as ESC O F not read", "\x1bOF", 107, 131},
+    {"End as ESC [8~ not read", "\x1b[8~", 107, 131},
+    {"F5 as ESC [15~ does more than rewrite the status line", "\x1b[15~", 0, 24},
+};
+
+TEST_F(ViewerTest, EachKeyLeavesTheViewAndStatusLineItMustShow) {
+    Build(125);
+    ASSERT_EQ(lines, 131);
+    for (const auto& c : keyCases) {
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(View(c.keys), 0);
+        ExpectView(c.top);
+        EXPECT_EQ(StatusRow(), StatusText(c.end, 131));
+        EXPECT_EQ(screen::At(1, Rows).attr, 10) << "status line not in light green";
+        EXPECT_TRUE(screen::CursorVisible()) << "cursor left hidden";
+    }
+}
+
+TEST_F(ViewerTest, SpaceOnAShortListingShowsTheLastScreenAndCloses) {
+    Build(24);
+    ASSERT_EQ(lines, 30);
+    EXPECT_EQ(View(" " + Down), 0);
+    ExpectView(6);  // lines 7 to 30
+    EXPECT_EQ(StatusRow(), "") << "closing Space drew a status line";
+    EXPECT_TRUE(screen::CursorVisible());
+}
+
+TEST_F(ViewerTest, SpaceScrollsInTheNextScreenThenClosesAtTheEnd) {
+    Build(54);
+    ASSERT_EQ(lines, 60);
+    EXPECT_EQ(View(" "), 0);
+    ExpectView(24);  // lines 25 to 48
+    EXPECT_EQ(StatusRow(), StatusText(48, 60));
+
+    EXPECT_EQ(View("  " + Up), 0);
+    ExpectView(36);  // lines 37 to 60; the Up after closing is not read
+    EXPECT_EQ(StatusRow(), "");
+}
+
+// Rows of four columns that end in a directory are one character short, so a
+// row drawn over a longer one must not keep the longer one's last character.
+TEST_F(ViewerTest, ArrowKeysLeaveNoTailOfTheRowTheyOverwrite) {
+    Build(4 * 130, 4, 0, 8);
+    struct { std::string keys; int top; } cases[] = {
+        {Times(3, Down), 3}, {End + Times(3, Up), lines - 24 - 3}, {Times(4, Down) + Up, 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(View(c.keys), 0);
+        ExpectView(c.top);
+    }
+}
+
+// From (1000/1000) to (999/1000) the status line gets shorter.
+TEST_F(ViewerTest, ShorterCountLeavesNoStaleCharacterInTheStatusLine) {
+    Build(994);
+    ASSERT_EQ(lines, 1000);
+    EXPECT_EQ(View(End + Up), 0);
+    EXPECT_EQ(StatusRow(), StatusText(999, 1000));
+}
+
+// A status line reaching column 80 would scroll the whole view up a row.
+TEST_F(ViewerTest, FiveDigitCountsDoNotScrollTheViewAway) {
+    Build(9994);
+    ASSERT_EQ(lines, 10000);
+    EXPECT_EQ(View(End), 0);
+    ExpectView(lines - 24);
+    EXPECT_EQ(StatusRow(), StatusText(10000, 10000).substr(0, 79));
+}
+
+TEST_F(ViewerTest, PlainTextModeWritesTheStatusLineOnStandardOutput) {
+    Build(125, 1, 1);
+    EXPECT_EQ(View(Down), 0);
+    ExpectView(1);
+    EXPECT_EQ(StatusRow(), StatusText(25, 131));
+    std::string out = screen::TakeStdout();
+    EXPECT_NE(out.find(StatusText(24, 131)), std::string::npos);
+    EXPECT_NE(out.find(StatusText(25, 131)), std::string::npos);
+}
+
+TEST_F(ViewerTest, NoRoomForTheLineTableEndsWithStatusOneAndTheCursorShown) {
+    Build(125);
+    ViewerTableFails = true;
+    screen::StartForTest(Rows, false);
+    ScreenRows = Rows - 1;
+    EXPECT_EQ(StatusOf([&] { ScrollView(lines); }), 1);
+    EXPECT_EQ(screen::TakeStdout(), "Not Enough Memory\n");
+    EXPECT_TRUE(screen::CursorVisible());
+    EXPECT_EQ(Trimmed(1), "") << "the view was drawn without a table";
+}
+
+// The program around the viewer: /o hands a long listing to it, and q ends
+// the program normally.
+TEST_F(ViewerTest, LongListingWithScrollOptionOpensTheViewer) {
+    Build(125);
+    screen::StartForTest(Rows, true);
+    ScreenRows = Rows - 1;
+    ScrollMode = 1;
+    PauseMode = 1;
+    screen::ScriptKeys("q");
+    // The list was arranged once already; one column leaves it as it is.
+    EXPECT_EQ(StatusOf([] { ShowListing(); }), 0);
+    ExpectView(0);
+    EXPECT_EQ(StatusRow(), StatusText(24, 131));
+}
+
+}  // namespace
