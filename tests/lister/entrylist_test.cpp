@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "tests/lister/lister_fixture.h"
+
+using namespace testing_lister;
+
+namespace {
+
+TEST(EntryList, NameSplitsAtTheFirstDotExceptLeadingDots) {
+    struct Split {
+        const char* found;
+        const char* name;
+        const char* ext;
+    };
+    const Split cases[] = {
+        {"README", "README", ""},   {"LETTER.TXT", "LETTER", "TXT"}, {"..", "..", ""},
+        {".", ".", ""},             {".PROFILE", ".PROFILE", ""},    {"A.B", "A", "B"},
+        {"NOEXT.", "NOEXT", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.found);
+        FreshLister();
+        AddAll({Found(c.found)});
+        ASSERT_NE(ListHead, nullptr);
+        EXPECT_EQ(ListHead, ListTail);  // the first entry is both ends
+        EXPECT_STREQ(ListHead->Name, c.name);
+        EXPECT_STREQ(ListHead->Extension, c.ext);
+    }
+}
+
+TEST(EntryList, TotalsRoundEachSizeUpToWholeClusters) {
+    FreshLister();
+    ClusterSize = 2048;
+    AddAll({Found("A", 0), Found("B", 1), Found("C", 2048), Found("D", 2049),
+            Found("BIG", 65536LL * 2048 + 1), Found("HUGE", 5'000'000'000LL)});
+    EXPECT_EQ(FileCount, 6);
+    EXPECT_EQ(TotalBytes, 0 + 1 + 2048 + 2049 + 65536LL * 2048 + 1 + 5'000'000'000LL);
+    EXPECT_EQ(TotalAlloc, 0 + 2048 + 2048 + 4096 + 65537LL * 2048 + 2441407LL * 2048);
+}
+
+struct OrderCase {
+    int sortType;
+    std::vector<dos::ffblk> arrivals;
+    std::vector<std::string> order;
+};
+
+std::vector<OrderCase> OrderCases() {
+    using dos::FA_DIREC;
+    const auto d1 = DosDate(1994, 7, 4), d2 = DosDate(2003, 1, 2);
+    const auto t9 = DosTime(9, 0), t17 = DosTime(17, 0);
+    return {
+        // Punctuation below '.' sorts before "." and ".."; '_' after letters.
+        {SortName,
+         {Found("B"), Found("$X"), Found("1A"), Found("..", 0, FA_DIREC), Found("!"),
+          Found(".", 0, FA_DIREC), Found("A_B"), Found("AZ"), Found("-"), Found("#")},
+         {"!", "#", "$X", "-", ".", "..", "1A", "AZ", "A_B", "B"}},
+        {SortName, {Found("b.x"), Found("B.A"), Found("a")}, {"a", "B.A", "b.x"}},
+        {SortNameReverse, {Found("A.Y"), Found("A.X"), Found("B")}, {"B", "A.X", "A.Y"}},
+        {SortExt,
+         {Found("Z.TXT"), Found("SUB", 0, FA_DIREC), Found("..", 0, FA_DIREC), Found("A.TXT"),
+          Found("M.C")},
+         {"..", "SUB", "M.C", "A.TXT", "Z.TXT"}},
+        {SortExtReverse, {Found("B.C"), Found("A.TXT"), Found("A.C")}, {"A.TXT", "A.C", "B.C"}},
+        {SortDate,
+         {Found("LATE", 0, 0, d1, t17), Found("NEW", 0, 0, d2, t9), Found("EARLY", 0, 0, d1, t9),
+          Found("TWIN", 0, 0, d1, t9)},
+         {"EARLY", "TWIN", "LATE", "NEW"}},  // equal date and time keep arrival order
+        {SortDateReverse,
+         {Found("LATE", 0, 0, d1, t17), Found("NEW", 0, 0, d2, t9), Found("EARLY", 0, 0, d1, t9),
+          Found("TWIN", 0, 0, d1, t9)},
+         {"NEW", "LATE", "EARLY", "TWIN"}},
+        {SortSize,
+         {Found("B", 5), Found("SUB", 0, FA_DIREC), Found("EMPTY", 0), Found("A", 5),
+          Found("BIG", 3'000'000'000LL)},
+         {"EMPTY", "SUB", "A", "B", "BIG"}},  // directories mix with empty files by name
+        // Equal size and name: the extension is not looked at, arrival order stays.
+        {SortSize, {Found("A.Z", 1), Found("A.B", 1)}, {"A.Z", "A.B"}},
+        {SortSizeReverse, {Found("S", 1), Found("B", 9), Found("A", 9)}, {"A", "B", "S"}},
+    };
+}
+
+TEST(EntryList, EachOrderWithItsTieBreaks) {
+    for (const auto& c : OrderCases()) {
+        SCOPED_TRACE(c.sortType);
+        FreshLister();
+        SortType = static_cast<std::int16_t>(c.sortType);
+        AddAll(c.arrivals);
+        EXPECT_EQ(ListNames(), c.order);
+        EXPECT_EQ(ListTail->Next, nullptr);
+    }
+}
+
+TEST(EntryList, OutOfMemoryEndsWithStatusOneAndListsNothing) {
+    TempTree tree;
+    for (int i = 0; i < 5; ++i) tree.File("F" + std::to_string(i));
+    FreshLister();
+    dos::SetHostCurrentDir(tree.root);
+    EntryBlocksLeft = 3;
+    SetKova(nullptr);
+    EXPECT_EQ(RunKova({}), 1);
+    std::string out = screen::TakeStdout();
+    EXPECT_EQ(out, "\rOut of Memory\n");
+    EXPECT_EQ(FileCount, 3);  // the entry that found no memory is not counted
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "lister/options.h"
+#include "tests/lister/lister_fixture.h"
+
+using namespace testing_lister;
+
+namespace {
+
+struct OptionCase {
+    std::vector<std::string> args;
+    const char* kova;  // the KOVA variable, nullptr when unset
+    int sortType;
+    int columns;
+    int pauseMode;
+    int textMode;
+    int upDown;
+    int scrollMode;
+};
+
+// Each case runs the real program on an empty pattern so that nothing but the
+// options matters.
+const OptionCase optionCases[] = {
+    {{"NONE.XYZ"}, nullptr, SortName, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ", "/-n"}, nullptr, SortNameReverse, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ", "/E"}, nullptr, SortExt, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ", "/-E"}, nullptr, SortExtReverse, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ", "/dx"}, nullptr, SortDate, 4, 1, 0, 1, 0},  // characters after the letter ignored
+    {{"NONE.XYZ", "/-d"}, nullptr, SortDateReverse, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ", "/s"}, nullptr, SortSize, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ", "/-S"}, nullptr, SortSizeReverse, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ", "/1"}, nullptr, SortName, 1, 1, 0, 1, 0},
+    {{"NONE.XYZ", "/6"}, nullptr, SortName, 6, 1, 0, 1, 0},
+    {{"NONE.XYZ", "/p/t"}, nullptr, SortName, 4, 0, 0, 1, 0},  // only /p counts
+    {{"NONE.XYZ", "/p", "/p"}, nullptr, SortName, 4, 0, 0, 1, 0},  // a second /p leaves it off
+    {{"NONE.XYZ", "/T", "/L", "/O"}, nullptr, SortName, 4, 1, 1, 0, 1},
+    {{"NONE.XYZ"}, "2", SortName, 2, 1, 0, 1, 0},
+    {{"NONE.XYZ", "/s"}, "2", SortSize, 4, 1, 0, 1, 0},  // a command-line option turns KOVA off
+    {{"NONE.XYZ"}, "pd2", SortDate, 2, 0, 0, 1, 0},
+    {{"NONE.XYZ"}, "-s", SortSizeReverse, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ"}, "/p /t", SortName, 4, 0, 1, 1, 0},  // slash and blank dropped silently
+    {{"NONE.XYZ"}, "/-d", SortDateReverse, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ"}, "h", SortName, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ"}, "-", SortName, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ"}, "xyz", SortName, 4, 1, 0, 1, 0},
+    {{"NONE.XYZ"}, "rR3", SortName, 3, 1, 0, 1, 0},
+};
+
+TEST(Options, EachOptionAndTheKovaVariableSetTheirGlobals) {
+    TempTree tree;
+    for (const auto& c : optionCases) {
+        std::string label = c.kova ? c.kova : "(unset)";
+        for (const auto& a : c.args) label += " " + a;
+        SCOPED_TRACE(label);
+        FreshLister();
+        dos::SetHostCurrentDir(tree.root);
+        SetKova(c.kova);
+        EXPECT_EQ(RunKova(c.args), 0);
+        EXPECT_EQ(SortType, c.sortType);
+        EXPECT_EQ(Columns, c.columns);
+        EXPECT_EQ(PauseMode, c.pauseMode);
+        EXPECT_EQ(TextMode, c.textMode);
+        EXPECT_EQ(UpDown, c.upDown);
+        EXPECT_EQ(ScrollMode, c.scrollMode);
+        // The variable never prints anything, not even for invalid letters.
+        EXPECT_EQ(screen::TakeStdout(), "No Files Found.\n\n");
+    }
+    SetKova(nullptr);
+}
+
+std::string HelpScreen(int columns) {
+    return std::string("Korvala 1.0a\n") +
+           "Re-created for Linux terminals by the Korvala team\n"
+           "\nKorvala Help\n"
+           "Usage:\n  Kova [d:][path][filename[.ext]] [options]\n\n"
+           "Options:\n  (Options must be seperated by a space)\n"
+           "  /c    - Clear screen first\n"
+           "  /h    - This help screen\n"
+           "  /p    - Toggle Pause Mode (on by default)\n"
+           "  /[-]n - Sort by [Reverse] Name (Default)\n"
+           "  /[-]e - Sort by [Reverse] Extension\n"
+           "  /[-]d - Sort by [Reverse] Date\n"
+           "  /[-]s - Sort by [Reverse] Size\n"
+           "  /#    - Number of Colums. (1,2,3,4,6) (Default = " +
+           std::to_string(columns) +
+           ")\n"
+           "  /t    - Output Text in (for printing)\n"
+           "  /l    - Display files Left/Right (Up/Down default)\n"
+           "  /o    - \"Scrolling\" display if larger than one screen\n";
+}
+
+struct MessageCase {
+    std::vector<std::string> args;
+    std::string output;
+};
+
+TEST(Options, HelpAndInvalidOptionsPrintTheirTextsAndListNothing) {
+    const MessageCase cases[] = {
+        {{"/h"}, HelpScreen(4)},
+        {{"/?"}, HelpScreen(4)},
+        {{"/2", "/H"}, HelpScreen(2)},        // the default shown is the value so far
+        {{"/h", "/x"}, HelpScreen(4)},        // later arguments are not looked at
+        {{"/p", "/x"}, "Korvala: x is not a valid option\n\n" + HelpScreen(4)},
+        {{"/"}, "Korvala:  is not a valid option\n\n" + HelpScreen(4)},
+        {{"/5"}, "Korvala: 5 is not a valid option\n\n" + HelpScreen(4)},
+        {{"/0"}, "Korvala: 0 is not a valid option\n\n" + HelpScreen(4)},
+        {{"/-x"}, "Korvala: -x is not a valid option\n\n" + HelpScreen(4)},
+        {{"/-"}, "Korvala: - is not a valid option\n\n" + HelpScreen(4)},
+        {{"/-q"}, "Korvala: -q is not a valid option\n\n" + HelpScreen(4)},
+    };
+    SetKova(nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        FreshLister();
+        EXPECT_EQ(RunKova(c.args), 0);
+        EXPECT_EQ(screen::TakeStdout(), c.output);
+    }
+}
+
+TEST(Options, ClearScreenHappensDuringParsingSoTheMessageStandsAtTheTop) {
+    FreshLister(25, true);
+    dos::gotoxy(1, 10);
+    dos::cputs("old text");
+    EXPECT_EQ(RunKova({"/c", "/x"}), 0);
+    EXPECT_EQ(Trimmed(1), "Korvala: x is not a valid option");
+    EXPECT_EQ(Trimmed(10), "Options:");  // the old text there is gone
+}
+
+TEST(Options, OverlongPathIsRefusedNotCut) {
+    FreshLister();
+    EXPECT_EQ(RunKova({std::string(300, 'a')}), 1);
+    EXPECT_EQ(screen::TakeStdout(), "Korvala: path is too long (at most 254 characters)\n");
+}
+
+struct PathCase {
+    std::vector<std::string> args;
+    std::string path;  // "@" stands for the temporary directory's DOS path
+    int drive;
+};
+
+TEST(Options, PathsResolveToSearchPatterns) {
+    TempTree tree;
+    tree.Dir("sub");
+    tree.File("notes.txt");
+    const PathCase cases[] = {
+        {{}, "@\\*.*", 2},
+        {{"sub"}, "@\\SUB\\*.*", 2},          // a directory is listed by its full path
+        {{"SuB"}, "@\\SUB\\*.*", 2},          // found without regard to case
+        {{"sub\\"}, "SUB\\*.*", 2},           // no directory test
+        {{"\\"}, "\\*.*", 2},
+        {{"*.txt"}, "*.TXT", 2},
+        {{"notes.txt"}, "NOTES.TXT", 2},      // a file stays a pattern
+        {{"-d"}, "-D", 2},                    // a path, not an option
+        {{"c:"}, "@\\*.*", 2},                // the drive's current directory
+        {{"a:", "q:"}, "Q:\\*.*", 16},        // last path wins; no such drive
+        {{"nothing"}, "NOTHING", 2},
+    };
+    SetKova(nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.back());
+        FreshLister();
+        dos::SetHostCurrentDir(tree.root);
+        EXPECT_EQ(RunKova(c.args), 0);
+        std::string expected = c.path;
+        if (expected[0] == '@') expected = tree.DosPath() + expected.substr(1);
+        EXPECT_EQ(Path, expected);
+        EXPECT_EQ(Drive, c.drive);
+        // The directory test puts the current directory back.
+        EXPECT_EQ(dos::HostCurrentDir(), tree.root);
+    }
+}
+
+TEST(Options, RootIsListedAsDriveAndBackslash) {
+    FreshLister();
+    dos::SetHostCurrentDir("/");
+    SetKova(nullptr);
+    PauseMode = 0;
+    ResolvePath();
+    EXPECT_STREQ(Path, "C:\\*.*");
+}
+
+TEST(Options, ClusterSizeFollowsTheTenThousandRule) {
+    TempTree tree;
+    FreshLister();
+    dos::SetHostCurrentDir(tree.root);
+    ResolvePath();
+    QueryDisk();
+    EXPECT_NE(ClusterSize, 0);
+    EXPECT_LE(ClusterSize, 10000);
+    // An invalid drive still leaves a usable cluster size.
+    std::strcpy(Path, "Q:\\*.*");
+    Drive = 16;
+    QueryDisk();
+    EXPECT_EQ(ClusterSize, 512);
+    EXPECT_EQ(FreeBytes, 0u);
+}
+
+}  // namespace
