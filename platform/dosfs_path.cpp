@@ -62,6 +62,14 @@ bool IsHostDirectory(const std::string& hostPath) {
     return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// 0 for a directory, ENOTDIR for anything else, or why it could not be seen.
+int DirectoryError(const std::string& hostPath) {
+    struct stat info;
+    if (stat(hostPath.c_str(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
 const HostEntry* FindByName(const std::vector<HostEntry>& entries, const std::string& component) {
     for (const HostEntry& entry : entries)
         if (SameIgnoringCase(entry.hostName, component))
@@ -125,10 +133,8 @@ ResolvedPath ResolveDosPath(const char* dosPath) {
     std::string current = !path.empty() && IsSeparator(path[0]) ? "/" : result.nearestDir;
     std::vector<std::string> parts = SplitComponents(path, IsSeparator);
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (!IsHostDirectory(current)) {
-            result.error = ENOTDIR;
+        if ((result.error = DirectoryError(current)) != 0)
             return result;
-        }
         result.nearestDir = current;
         if (parts[i] == ".")
             continue;

@@ -1,0 +1,155 @@
+// DOS names of host names: the kept 8.3 names, the aliases, CP437 conversion.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/dosfs_internal.h"
+
+namespace {
+
+struct NameCase {
+    std::string host;
+    std::string dos;
+};
+
+// Each name alone in its directory.
+const std::vector<NameCase> SingleNames = {
+    {"README.TXT", "README.TXT"},
+    {"readme.txt", "readme.txt"},  // an 8.3 name keeps its case
+    {"Makefile", "Makefile"},
+    {"A", "A"},
+    {"x{1}~$.@^`", "x{1}~$.@^`"},
+    {".bashrc", ".bashrc"},
+    {".profile", ".profile"},
+    {".htaccess", "~1.HTA"},  // over 8: the part before the last dot is empty
+    {"long name.text", "LONGNA~1.TEX"},
+    {"a.b.c", "AB~1.C"},
+    {"archive.tar.gz", "ARCHIV~1.GZ"},
+    {"README.", "README~1"},
+    {"x.y z", "X~1.YZ"},
+    {"a.jpeg", "A~1.JPE"},
+    {"file+name.txt", "FILE_N~1.TXT"},
+    {"has blank", "HASBLA~1"},
+    {"caf\xc3\xa9", "caf\x82"},            // é is CP437 0x82
+    {"na\xc3\xafve.txt", "na\x8bve.txt"},  // ï is 0x8B
+    {"\xe6\x97\xa5\xe6\x9c\xac.txt", "__~1.TXT"},  // CP437 has no CJK
+    {"a\x1b[2J", "A__2J~1"},
+    {"line\nbreak", "LINE_B~1"},
+    {"tab\there.c", "TAB_HE~1.C"},
+    {"bell\a", "BELL_~1"},
+    {"bad\xff\xfe.txt", "BAD__~1.TXT"},
+    {"\xc0\xaf", "__~1"},  // overlong UTF-8 is not valid
+    {"\x7f", "_~1"},
+    {std::string(255, 'x'), "XXXXXX~1"},
+    {"....", "~1"},
+};
+
+TEST(DosNames, NameAloneGetsKeptOrAliased) {
+    for (const NameCase& c : SingleNames)
+        EXPECT_EQ(dos::DosNamesFor({c.host}).front(), c.dos) << "host name: " << c.host;
+}
+
+TEST(DosNames, NoControlOrBlankReachesADosName) {
+    for (const NameCase& c : SingleNames) {
+        std::string name = dos::DosNamesFor({c.host}).front();
+        EXPECT_LE(name.size(), 12u);
+        for (char ch : name)
+            EXPECT_TRUE(ch == '.' || dos::IsAllowedDosChar(static_cast<unsigned char>(ch)))
+                << "host name: " << c.host;
+    }
+}
+
+struct DirectoryCase {
+    const char* fault;
+    std::vector<std::string> sortedHost;
+    std::vector<std::string> dos;
+};
+
+TEST(DosNames, AliasesAreUniqueInTheirDirectory) {
+    const std::vector<DirectoryCase> cases = {
+        {"same base numbered in byte order",
+         {"long name 1.txt", "long name 2.txt", "long name 3.doc"},
+         {"LONGNA~1.TXT", "LONGNA~2.TXT", "LONGNA~1.DOC"}},
+        {"a real 8.3 name that looks like an alias is not taken",
+         {"LONGNA~1", "longnames"},
+         {"LONGNA~1", "LONGNA~2"}},
+        {"the real name wins even when it sorts after the long one",
+         {"longnames", "longna~1"},
+         {"LONGNA~2", "longna~1"}},
+        {"an alias never equals a real name in another case",
+         {"Long Name", "long name", "longna~2"},
+         {"LONGNA~1", "LONGNA~3", "longna~2"}},
+        {"the base shrinks once the number has two digits",
+         {"longname01", "longname02", "longname03", "longname04", "longname05", "longname06",
+          "longname07", "longname08", "longname09", "longname10", "longname11"},
+         {"LONGNA~1", "LONGNA~2", "LONGNA~3", "LONGNA~4", "LONGNA~5", "LONGNA~6", "LONGNA~7",
+          "LONGNA~8", "LONGNA~9", "LONGN~10", "LONGN~11"}},
+        {"a shrunk base does not collide with a shorter base",
+         {"abcdefgh01", "abcdefgh02", "abcdefgh03", "abcdefgh04", "abcdefgh05", "abcdefgh06",
+          "abcdefgh07", "abcdefgh08", "abcdefgh09", "abcdefgh10", "abcde~10"},
+         {"ABCDEF~1", "ABCDEF~2", "ABCDEF~3", "ABCDEF~4", "ABCDEF~5", "ABCDEF~6", "ABCDEF~7",
+          "ABCDEF~8", "ABCDEF~9", "ABCDE~11", "abcde~10"}},
+        {"a name CP437 cannot hold is aliased, not merged with a real one",
+         {"__.txt", "\xe2\x82\xac\xe2\x82\xac.txt"},
+         {"__.txt", "__~1.TXT"}},
+    };
+    for (const DirectoryCase& c : cases)
+        EXPECT_EQ(dos::DosNamesFor(c.sortedHost), c.dos) << c.fault;
+}
+
+TEST(DosNames, HugeDirectoryOfOneBaseStaysUniqueAndFitsEightThree) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 100000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "verylongname%06d.data", i);
+        names.push_back(name);
+    }
+    std::vector<std::string> dosNames = dos::DosNamesFor(names);
+    std::set<std::string> distinct(dosNames.begin(), dosNames.end());
+    EXPECT_EQ(distinct.size(), names.size());
+    EXPECT_EQ(dosNames.back(), "V~100000.DAT");
+    for (const std::string& name : dosNames)
+        EXPECT_LE(name.size(), 12u) << name;
+}
+
+TEST(DosNames, Cp437ConversionMarksWhatWasLost) {
+    struct Case {
+        std::string utf8;
+        std::string cp437;
+        bool lossy;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "plain", false},
+        {"\xc3\xa9", "\x82", false},
+        {"\xc3\x9f", "\xe1", false},          // ß
+        {"\xe2\x96\x91", "\xb0", false},      // light shade
+        {"\xc2\xa0", "\xff", false},          // no-break space
+        {"\xe2\x82\xac", "_", true},          // euro sign: not in CP437
+        {"\xe2\x98\xba", "_", true},          // smiley: CP437 has it only as a control byte
+        {"\xe2\x82", "__", true},             // cut short
+        {"\xed\xa0\x80", "___", true},        // a surrogate is not valid UTF-8
+        {"\xf4\x90\x80\x80", "____", true},   // beyond U+10FFFF
+    };
+    for (const Case& c : cases) {
+        bool lossy = !c.lossy;
+        EXPECT_EQ(dos::HostNameToCp437(c.utf8, &lossy), c.cp437) << c.utf8;
+        EXPECT_EQ(lossy, c.lossy) << c.utf8;
+    }
+}
+
+TEST(DosNames, LabelLinkNamesLoseTheirEscapes) {
+    const std::vector<NameCase> cases = {
+        {"DATA", "DATA"},
+        {"My\\x20Disk", "My Disk"},
+        {"a\\x2fb", "a/b"},
+        {"odd\\x2", "odd\\x2"},
+        {"not\\xZZhex", "not\\xZZhex"},
+    };
+    for (const NameCase& c : cases)
+        EXPECT_EQ(dos::DecodeLabelLinkName(c.host), c.dos);
+}
+
+}  // namespace
