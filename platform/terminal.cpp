@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -172,11 +171,10 @@ bool AskCursor(int& x, int& y) {
     return found;
 }
 
+// An fd opened from /dev/tty reports the generic device, not the terminal
+// behind it; tcgetsid succeeds only on our controlling terminal.
 bool StdoutIsConsoleTty() {
-    struct stat out {}, tty {};
-    if (TtyFd < 0 || !isatty(STDOUT_FILENO)) return false;
-    if (fstat(STDOUT_FILENO, &out) != 0 || fstat(TtyFd, &tty) != 0) return false;
-    return out.st_rdev == tty.st_rdev;
+    return TtyFd >= 0 && isatty(STDOUT_FILENO) && tcgetsid(STDOUT_FILENO) != -1;
 }
 
 void KeyMode(bool raw) {

@@ -1,0 +1,79 @@
+// End-to-end runs of the real programs in a detached tmux terminal: start a
+// program in a pane of a chosen size, send keys, wait for it to end, and
+// compare what the pane shows with the screen model the program dumped
+// (KORVALA_SCREEN_DUMP), cell by cell.
+//
+//   e2e::Run run = e2e::Start({{KOVA_BINARY, "/2"}, dir});
+//   ASSERT_TRUE(e2e::WaitForText(run, "Press Any Key"));
+//   e2e::SendKeys(run, {"q"});
+//   ASSERT_TRUE(e2e::WaitForExit(run));
+//   EXPECT_EQ(e2e::CompareWithDump(run), "");
+//   e2e::Stop(run);
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// One cell as seen: its glyph (UTF-8) and DOS attribute; -1 when the pane
+// does not tell (blanks past the end of a row's text).
+struct Cell {
+    std::string glyph = " ";
+    int attr = 7;
+};
+
+struct Screen {
+    int columns = 0;
+    int rows = 0;
+    std::vector<std::vector<Cell>> cells;  // [row][column], from 0
+    int cursorX = 1, cursorY = 1;          // from 1
+    bool cursorVisible = true;
+};
+
+struct Options {
+    std::vector<std::string> command;  // program path and its arguments
+    std::string cwd;                   // empty: the test's own
+    std::vector<std::pair<std::string, std::string>> env;
+    int columns = 80;
+    int rows = 25;
+};
+
+struct Run {
+    std::string socket;      // private tmux server
+    std::string dir;         // temporary files of this run
+    std::string statusFile;  // the program's exit status, once it ended
+    std::string dumpFile;    // its screen model at the end
+    int status = -1;
+};
+
+bool TmuxAvailable();
+
+// Starts the program on a cleared pane. Never fails silently: the run's
+// socket is empty when tmux could not start it.
+Run Start(const Options& options);
+// tmux key names ("Down", "PageUp", "Enter", "Escape", "C-c") or plain
+// characters.
+void SendKeys(const Run& run, const std::vector<std::string>& keys);
+// Text typed as it is.
+void SendText(const Run& run, const std::string& text);
+// Polls the pane until `text` shows; false after `millis`.
+bool WaitForText(const Run& run, const std::string& text, int millis = 5000);
+// Polls until the program ended; its exit status goes to run.status.
+bool WaitForExit(Run& run, int millis = 5000);
+// What the pane shows now, colours included.
+Screen CapturePane(const Run& run);
+bool ReadScreenDump(const std::string& path, Screen& screen);
+// "" when they agree; else the first cell (or the cursor) that differs.
+// Blank cells are compared by their background only.
+std::string FirstDifference(const Screen& pane, const Screen& model);
+// Captures the pane, reads the dump and compares them.
+std::string CompareWithDump(const Run& run);
+// Kills the tmux server and removes the run's files.
+void Stop(Run& run);
+
+// The DOS attribute an SGR state stands for (used by CapturePane).
+int AttributeForAnsi(int fgAnsi, int bgAnsi, bool blink);
+
+}  // namespace e2e
