@@ -20,16 +20,14 @@ bool IsDotOrDotDot(const char* name) {
 }  // namespace
 
 std::string JoinHostPath(const std::string& dir, const std::string& name) {
-    if (!dir.empty() && dir.back() == '/')
-        return dir + name;
+    if (!dir.empty() && dir.back() == '/') return dir + name;
     return dir + "/" + name;
 }
 
 int ReadHostDirectory(const std::string& hostDir, std::vector<HostEntry>* out) {
     out->clear();
     DIR* dir = opendir(hostDir.c_str());
-    if (!dir)
-        return errno;
+    if (!dir) return errno;
     int error = ReadOpenDirectory(dir, out);
     closedir(dir);
     return error;
@@ -39,8 +37,7 @@ int ReadOpenDirectory(DIR* dir, std::vector<HostEntry>* out) {
     out->clear();
     errno = 0;
     while (const dirent* entry = readdir(dir)) {
-        if (!IsDotOrDotDot(entry->d_name))
-            out->push_back({entry->d_name, "", entry->d_type});
+        if (!IsDotOrDotDot(entry->d_name)) out->push_back({entry->d_name, "", entry->d_type});
         errno = 0;
     }
     int readError = errno;
@@ -52,11 +49,9 @@ int ReadOpenDirectory(DIR* dir, std::vector<HostEntry>* out) {
               [](const HostEntry& a, const HostEntry& b) { return a.hostName < b.hostName; });
     std::vector<std::string> hostNames;
     hostNames.reserve(out->size());
-    for (const HostEntry& entry : *out)
-        hostNames.push_back(entry.hostName);
+    for (const HostEntry& entry : *out) hostNames.push_back(entry.hostName);
     std::vector<std::string> dosNames = DosNamesFor(hostNames);
-    for (std::size_t i = 0; i < out->size(); ++i)
-        (*out)[i].dosName = std::move(dosNames[i]);
+    for (std::size_t i = 0; i < out->size(); ++i) (*out)[i].dosName = std::move(dosNames[i]);
     return 0;
 }
 

@@ -18,7 +18,9 @@ constexpr int DriveC = 3;  // 1 = A
 constexpr unsigned SectorSize = 512;
 constexpr unsigned InvalidDrive = 0xFFFF;
 
-bool IsDriveC(int drive) { return drive == 0 || drive == DriveC; }
+bool IsDriveC(int drive) {
+    return drive == 0 || drive == DriveC;
+}
 
 // The host's fragment size as sectors times sectors per cluster; a size DOS
 // sectors do not divide becomes one sector of that size.
@@ -33,8 +35,7 @@ void SetClusterSize(unsigned long fragmentSize, dfree* out) {
 }
 
 bool CopyIfFits(const std::string& text, char* buffer, int size) {
-    if (!buffer || size <= 0 || text.size() + 1 > static_cast<std::size_t>(size))
-        return false;
+    if (!buffer || size <= 0 || text.size() + 1 > static_cast<std::size_t>(size)) return false;
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return true;
 }
@@ -58,18 +59,21 @@ void getdfree(int drive, dfree* out, const char* dosPath) {
     SetClusterSize(info.f_frsize, out);
 }
 
-int getdisk() { return DriveC - 1; }
+int getdisk() {
+    return DriveC - 1;
+}
 
 char* getcwd(char* buffer, int size) {
     return CopyIfFits(DosPathOfHostDir(HostCurrentDir()), buffer, size) ? buffer : nullptr;
 }
 
 int getdrivedir(int drive, char* buffer, int size) {
-    if (!IsDriveC(drive))
-        return -1;
+    if (!IsDriveC(drive)) return -1;
     return CopyIfFits(DosPathOfHostDir(HostCurrentDir()), buffer, size) ? 0 : -1;
 }
 
-const char* getenv(const char* name) { return std::getenv(name); }
+const char* getenv(const char* name) {
+    return std::getenv(name);
+}
 
 }  // namespace dos

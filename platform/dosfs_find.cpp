@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,8 +54,7 @@ constexpr std::uint16_t FirstDosDate = (1 << 5) | 1;  // 1980-01-01
 std::string TemplatePart(std::string_view part, std::size_t width) {
     std::string filled;
     for (char c : part) {
-        if (filled.size() == width)
-            break;
+        if (filled.size() == width) break;
         if (c == '*') {
             filled.resize(width, '?');
             break;
@@ -76,12 +76,13 @@ std::string TemplateOf(std::string_view name) {
 
 bool TemplateMatches(const std::string& pattern, const std::string& name) {
     for (std::size_t i = 0; i < pattern.size(); ++i)
-        if (pattern[i] != '?' && pattern[i] != name[i])
-            return false;
+        if (pattern[i] != '?' && pattern[i] != name[i]) return false;
     return true;
 }
 
-bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view text) {
+    return text.find_first_of("*?") != std::string_view::npos;
+}
 
 struct NameTest {
     std::string typed;
@@ -97,8 +98,7 @@ NameTest MakeNameTest(const std::string& typed) {
 // Without wildcards the typed name is looked for as a DOS name, or as the
 // host name a Linux user may type.
 bool NameMatches(const NameTest& test, const std::string& dosName, const std::string& hostName) {
-    if (test.wild)
-        return TemplateMatches(test.pattern, TemplateOf(dosName));
+    if (test.wild) return TemplateMatches(test.pattern, TemplateOf(dosName));
     return SameIgnoringCase(dosName, test.typed) || SameIgnoringCase(dosName, test.typedCp437) ||
            SameIgnoringCase(hostName, test.typed);
 }
@@ -111,14 +111,13 @@ bool IsHiddenName(const std::string& hostName) {
 
 unsigned char AttributesOf(mode_t mode, const std::string& hostName) {
     unsigned char attrib = S_ISDIR(mode) ? FA_DIREC : S_ISREG(mode) ? FA_ARCH : FA_SYSTEM;
-    if (!(mode & S_IWUSR))
-        attrib |= FA_RDONLY;
-    if (IsHiddenName(hostName))
-        attrib |= FA_HIDDEN;
+    if (!(mode & S_IWUSR)) attrib |= FA_RDONLY;
+    if (IsHiddenName(hostName)) attrib |= FA_HIDDEN;
     return attrib;
 }
 
-FoundEntry RecordOf(const struct stat& info, const std::string& hostName, const std::string& dosName) {
+FoundEntry RecordOf(const struct stat& info, const std::string& hostName,
+                    const std::string& dosName) {
     FoundEntry found{dosName, AttributesOf(info.st_mode, hostName), 0, 0, 0};
     PackDosTime(info.st_mtime, &found.date, &found.time);
     // DOS gives a directory no size; Linux reports its block size.
@@ -128,11 +127,13 @@ FoundEntry RecordOf(const struct stat& info, const std::string& hostName, const 
 
 // An entry that cannot be examined is still listed with what readdir told.
 FoundEntry RecordOfUnknown(const HostEntry& entry) {
-    mode_t mode = entry.dirType == DT_DIR ? S_IFDIR
-                  : entry.dirType == DT_REG || entry.dirType == DT_LNK || entry.dirType == DT_UNKNOWN
-                      ? S_IFREG
-                      : S_IFIFO;
-    FoundEntry found{entry.dosName, AttributesOf(mode | S_IWUSR, entry.hostName), 0, FirstDosDate, 0};
+    mode_t mode =
+        entry.dirType == DT_DIR ? S_IFDIR
+        : entry.dirType == DT_REG || entry.dirType == DT_LNK || entry.dirType == DT_UNKNOWN
+            ? S_IFREG
+            : S_IFIFO;
+    FoundEntry found{entry.dosName, AttributesOf(mode | S_IWUSR, entry.hostName), 0, FirstDosDate,
+                     0};
     return found;
 }
 
@@ -160,8 +161,7 @@ bool Selected(unsigned char attrib, int mask) {
 
 // "." and ".." lead every directory but the root, as on DOS.
 std::vector<HostEntry> WithDotEntries(const std::string& hostDir, std::vector<HostEntry> entries) {
-    if (hostDir == "/")
-        return entries;
+    if (hostDir == "/") return entries;
     entries.insert(entries.begin(), {{".", ".", DT_DIR}, {"..", "..", DT_DIR}});
     return entries;
 }
@@ -170,18 +170,15 @@ std::vector<HostEntry> WithDotEntries(const std::string& hostDir, std::vector<Ho
 int CollectMatches(const std::string& hostDir, const std::string& typedName, int mask,
                    std::vector<FoundEntry>* found) {
     DIR* dir = opendir(hostDir.c_str());
-    if (!dir)
-        return errno;
+    if (!dir) return errno;
     std::vector<HostEntry> entries;
     int error = ReadOpenDirectory(dir, &entries);
     if (error == 0) {
         NameTest test = MakeNameTest(typedName);
         for (const HostEntry& entry : WithDotEntries(hostDir, std::move(entries))) {
-            if (!NameMatches(test, entry.dosName, entry.hostName))
-                continue;
+            if (!NameMatches(test, entry.dosName, entry.hostName)) continue;
             FoundEntry record = Examine(dirfd(dir), entry);
-            if (Selected(record.attrib, mask))
-                found->push_back(std::move(record));
+            if (Selected(record.attrib, mask)) found->push_back(std::move(record));
         }
     }
     closedir(dir);
@@ -193,22 +190,19 @@ int CollectMatches(const std::string& hostDir, const std::string& typedName, int
 // "C:\DIR\*.TXT" -> "C:\DIR\" and "*.TXT"; "C:*.*" -> "C:" and "*.*".
 void SplitPattern(std::string_view pattern, std::string* dirPart, std::string* namePart) {
     std::size_t separator = pattern.find_last_of("\\/");
-    std::size_t nameStart = separator != std::string_view::npos ? separator + 1
+    std::size_t nameStart = separator != std::string_view::npos        ? separator + 1
                             : pattern.size() >= 2 && pattern[1] == ':' ? 2
-                                                                        : 0;
+                                                                       : 0;
     *dirPart = pattern.substr(0, nameStart);
     *namePart = pattern.substr(nameStart);
-    if (dirPart->empty())
-        *dirPart = ".";
+    if (dirPart->empty()) *dirPart = ".";
 }
 
 int VolumeLabelSearch(const std::string& hostDir, std::vector<FoundEntry>* found) {
     struct stat info;
-    if (stat(hostDir.c_str(), &info) != 0)
-        return errno;
+    if (stat(hostDir.c_str(), &info) != 0) return errno;
     std::string label = VolumeLabelOf(info.st_dev);
-    if (!label.empty())
-        found->push_back({label, FA_LABEL, 0, FirstDosDate, 0});
+    if (!label.empty()) found->push_back({label, FA_LABEL, 0, FirstDosDate, 0});
     return 0;
 }
 
@@ -221,15 +215,17 @@ Search* SearchOf(const ffblk* rec) {
     return nullptr;
 }
 
-void Release(Search* search) { *search = Search{}; }
+void Release(Search* search) {
+    *search = Search{};
+}
 
 Search* FreeSlot() {
-    auto free = std::find_if(Searches.begin(), Searches.end(), [](const Search& s) { return s.handle == 0; });
-    if (free != Searches.end())
-        return &*free;
-    Search* oldest = &*std::min_element(Searches.begin(), Searches.end(), [](const Search& a, const Search& b) {
-        return a.lastUse < b.lastUse;
-    });
+    auto free = std::find_if(Searches.begin(), Searches.end(),
+                             [](const Search& s) { return s.handle == 0; });
+    if (free != Searches.end()) return &*free;
+    Search* oldest =
+        &*std::min_element(Searches.begin(), Searches.end(),
+                           [](const Search& a, const Search& b) { return a.lastUse < b.lastUse; });
     Release(oldest);
     return oldest;
 }
@@ -246,7 +242,7 @@ void Deliver(const FoundEntry& entry, ffblk* rec) {
 
 void KeepRest(std::vector<FoundEntry> entries, ffblk* rec) {
     Search* search = FreeSlot();
-    LastHandle = LastHandle == INT32_MAX ? 1 : LastHandle + 1;
+    LastHandle = LastHandle == INT_MAX ? 1 : LastHandle + 1;
     search->handle = LastHandle;
     search->owner = rec;
     search->entries = std::move(entries);
@@ -259,36 +255,29 @@ int FindMatches(const char* pattern, int mask, std::vector<FoundEntry>* found) {
     std::string dirPart, namePart;
     SplitPattern(pattern ? pattern : "", &dirPart, &namePart);
     ResolvedPath dir = ResolveDosPath(dirPart.c_str());
-    if (dir.error != 0)
-        return dir.error;
-    if (mask == FA_LABEL)
-        return VolumeLabelSearch(dir.hostPath, found);
-    if (namePart.empty())
-        return 0;
+    if (dir.error != 0) return dir.error;
+    if (mask == FA_LABEL) return VolumeLabelSearch(dir.hostPath, found);
+    if (namePart.empty()) return 0;
     return CollectMatches(dir.hostPath, namePart, mask, found);
 }
 
 }  // namespace
 
 int findfirst(const char* pattern, ffblk* rec, int mask) {
-    if (Search* old = SearchOf(rec))
-        Release(old);
+    if (Search* old = SearchOf(rec)) Release(old);
     rec->ff_search = 0;
     std::vector<FoundEntry> found;
     LastError = FindMatches(pattern, mask, &found);
-    if (found.empty())
-        return -1;
+    if (found.empty()) return -1;
     LastError = 0;
     Deliver(found.front(), rec);
-    if (found.size() > 1)
-        KeepRest(std::move(found), rec);
+    if (found.size() > 1) KeepRest(std::move(found), rec);
     return 0;
 }
 
 int findnext(ffblk* rec) {
     Search* search = SearchOf(rec);
-    if (!search)
-        return -1;
+    if (!search) return -1;
     Deliver(search->entries[search->next++], rec);
     search->lastUse = ++UseClock;
     if (search->next == search->entries.size()) {
@@ -298,6 +287,8 @@ int findnext(ffblk* rec) {
     return 0;
 }
 
-int LastFindError() { return LastError; }
+int LastFindError() {
+    return LastError;
+}
 
 }  // namespace dos

@@ -60,9 +60,9 @@ std::string JoinHostPath(const std::string& dir, const std::string& name);
 // ---- Paths (dosfs_path.cpp) ----
 
 struct ResolvedPath {
-    int error;                // 0 when the whole path was found, else an errno
-    std::string hostPath;     // the host entry named, when found
-    std::string nearestDir;   // the deepest directory reached on the way
+    int error;               // 0 when the whole path was found, else an errno
+    std::string hostPath;    // the host entry named, when found
+    std::string nearestDir;  // the deepest directory reached on the way
 };
 
 // Resolves a DOS path (optional drive, "\" or "/", ".", "..") against the

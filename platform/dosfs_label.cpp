@@ -14,8 +14,7 @@ namespace {
 constexpr std::size_t LabelLength = 11;  // as long as a DOS label can be
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
+    if (c >= '0' && c <= '9') return c - '0';
     c = UpperAscii(c);
     return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
@@ -25,8 +24,7 @@ int HexValue(char c) {
 std::string LabelAsDosText(const std::string& label) {
     std::string text = HostNameToCp437(label, nullptr);
     for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = '_';
+        if (static_cast<unsigned char>(c) < 0x20) c = '_';
     return text.substr(0, LabelLength);
 }
 
@@ -42,7 +40,8 @@ std::string DecodeLabelLinkName(std::string_view linkName) {
     for (std::size_t i = 0; i < linkName.size(); ++i) {
         if (linkName[i] == '\\' && i + 3 < linkName.size() && linkName[i + 1] == 'x' &&
             HexValue(linkName[i + 2]) >= 0 && HexValue(linkName[i + 3]) >= 0) {
-            decoded += static_cast<char>(HexValue(linkName[i + 2]) * 16 + HexValue(linkName[i + 3]));
+            decoded +=
+                static_cast<char>(HexValue(linkName[i + 2]) * 16 + HexValue(linkName[i + 3]));
             i += 3;
         } else {
             decoded += linkName[i];
@@ -53,16 +52,14 @@ std::string DecodeLabelLinkName(std::string_view linkName) {
 
 std::string VolumeLabelOf(dev_t dev, const std::string& byLabelDir) {
     DIR* dir = opendir(byLabelDir.c_str());
-    if (!dir)
-        return "";
+    if (!dir) return "";
     // Two labels for one device should not happen; if it does, the same one
     // is chosen every time.
     std::string chosen;
     bool found = false;
     while (const dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
-        if (name == "." || name == ".." || (found && name >= chosen))
-            continue;
+        if (name == "." || name == ".." || (found && name >= chosen)) continue;
         if (LinksToDevice(JoinHostPath(byLabelDir, name), dev)) {
             chosen = name;
             found = true;

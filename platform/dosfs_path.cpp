@@ -20,38 +20,36 @@ namespace {
 // Empty until first asked for: then the process's working directory.
 std::string VirtualCwd;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 std::vector<std::string> SplitComponents(std::string_view path, bool (*isSeparator)(char)) {
     std::vector<std::string> parts;
     std::string part;
     for (char c : path) {
         if (isSeparator(c)) {
-            if (!part.empty())
-                parts.push_back(part);
+            if (!part.empty()) parts.push_back(part);
             part.clear();
         } else {
             part += c;
         }
     }
-    if (!part.empty())
-        parts.push_back(part);
+    if (!part.empty()) parts.push_back(part);
     return parts;
 }
 
 // ".." of the root stays the root, as on DOS.
 std::string HostParent(const std::string& hostDir) {
     std::size_t slash = hostDir.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return "/";
+    if (slash == std::string::npos || slash == 0) return "/";
     return hostDir.substr(0, slash);
 }
 
 std::string NormalizeHostPath(const std::string& absolutePath) {
     std::string normal = "/";
     for (const std::string& part : SplitComponents(absolutePath, [](char c) { return c == '/'; })) {
-        if (part == ".")
-            continue;
+        if (part == ".") continue;
         normal = part == ".." ? HostParent(normal) : JoinHostPath(normal, part);
     }
     return normal;
@@ -65,15 +63,13 @@ bool IsHostDirectory(const std::string& hostPath) {
 // 0 for a directory, ENOTDIR for anything else, or why it could not be seen.
 int DirectoryError(const std::string& hostPath) {
     struct stat info;
-    if (stat(hostPath.c_str(), &info) != 0)
-        return errno;
+    if (stat(hostPath.c_str(), &info) != 0) return errno;
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
 const HostEntry* FindByName(const std::vector<HostEntry>& entries, const std::string& component) {
     for (const HostEntry& entry : entries)
-        if (SameIgnoringCase(entry.hostName, component))
-            return &entry;
+        if (SameIgnoringCase(entry.hostName, component)) return &entry;
     // The typed text may be a DOS name as given out (CP437 bytes) or typed
     // on a UTF-8 terminal: both are tried.
     std::string asCp437 = HostNameToCp437(component, nullptr);
@@ -91,11 +87,9 @@ int FindComponent(const std::string& hostDir, const std::string& component, std:
         return 0;
     }
     std::vector<HostEntry> entries;
-    if (int error = ReadHostDirectory(hostDir, &entries))
-        return error;
+    if (int error = ReadHostDirectory(hostDir, &entries)) return error;
     const HostEntry* found = FindByName(entries, component);
-    if (!found)
-        return ENOENT;
+    if (!found) return ENOENT;
     *hostName = found->hostName;
     return 0;
 }
@@ -104,13 +98,11 @@ int FindComponent(const std::string& hostDir, const std::string& component, std:
 std::string DosNameInDirectory(const std::string& parentDir, const std::string& hostName) {
     bool lossy = false;
     std::string cp437 = HostNameToCp437(hostName, &lossy);
-    if (!lossy && IsKeptDosName(cp437))
-        return cp437;
+    if (!lossy && IsKeptDosName(cp437)) return cp437;
     std::vector<HostEntry> entries;
     ReadHostDirectory(parentDir, &entries);
     for (const HostEntry& entry : entries)
-        if (entry.hostName == hostName)
-            return entry.dosName;
+        if (entry.hostName == hostName) return entry.dosName;
     // Gone from its directory meanwhile: named as if it stood alone.
     return DosNamesFor({hostName}).front();
 }
@@ -133,22 +125,18 @@ ResolvedPath ResolveDosPath(const char* dosPath) {
     std::string current = !path.empty() && IsSeparator(path[0]) ? "/" : result.nearestDir;
     std::vector<std::string> parts = SplitComponents(path, IsSeparator);
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if ((result.error = DirectoryError(current)) != 0)
-            return result;
+        if ((result.error = DirectoryError(current)) != 0) return result;
         result.nearestDir = current;
-        if (parts[i] == ".")
-            continue;
+        if (parts[i] == ".") continue;
         if (parts[i] == "..") {
             current = HostParent(current);
             continue;
         }
         std::string hostName;
-        if ((result.error = FindComponent(current, parts[i], &hostName)) != 0)
-            return result;
+        if ((result.error = FindComponent(current, parts[i], &hostName)) != 0) return result;
         current = JoinHostPath(current, hostName);
     }
-    if (IsHostDirectory(current))
-        result.nearestDir = current;
+    if (IsHostDirectory(current)) result.nearestDir = current;
     result.hostPath = current;
     return result;
 }
@@ -158,8 +146,7 @@ std::string DosPathOfHostDir(const std::string& hostDir) {
     std::string parent = "/";
     bool first = true;
     for (const std::string& part : SplitComponents(hostDir, [](char c) { return c == '/'; })) {
-        if (!first)
-            dosPath += '\\';
+        if (!first) dosPath += '\\';
         dosPath += DosNameInDirectory(parent, part);
         parent = JoinHostPath(parent, part);
         first = false;
@@ -178,15 +165,13 @@ void SetHostCurrentDir(const std::string& hostPath) {
 }
 
 std::string HostCurrentDir() {
-    if (VirtualCwd.empty())
-        SetHostCurrentDir(".");
+    if (VirtualCwd.empty()) SetHostCurrentDir(".");
     return VirtualCwd;
 }
 
 int chdir(const char* path) {
     ResolvedPath resolved = ResolveDosPath(path);
-    if (resolved.error != 0 || !IsHostDirectory(resolved.hostPath))
-        return -1;
+    if (resolved.error != 0 || !IsHostDirectory(resolved.hostPath)) return -1;
     VirtualCwd = resolved.hostPath;
     return 0;
 }

@@ -1,9 +1,8 @@
 // The drive services: typed paths resolved case-insensitively and by alias,
 // the virtual current directory, its DOS form and limits, free space.
+#include <gtest/gtest.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
@@ -23,7 +22,7 @@ std::string DosCwd() {
 }
 
 class PathTest : public DosFsTest {
-protected:
+  protected:
     void SetUp() override {
         DosFsTest::SetUp();
         tree.Dir("Documents");
@@ -75,7 +74,8 @@ TEST_F(PathTest, SavedDosPathLeadsBackToTheSameHostDirectory) {
 
 TEST_F(PathTest, ChdirRefusesWhatIsNotADirectory) {
     const std::vector<const char*> refused = {
-        "file.txt", "file.txt\\..", "file.txt\\sub", "missing", "missing\\..", "D:\\", "d:", "", "*.*",
+        "file.txt", "file.txt\\..", "file.txt\\sub", "missing", "missing\\..", "D:\\", "d:",
+        "",         "*.*",
     };
     for (const char* path : refused) {
         EXPECT_NE(dos::chdir(path), 0) << path;

@@ -1,11 +1,10 @@
 // findfirst/findnext on trees made at run time: wildcards, masks, the dot
 // entries, links, hostile names, times, unreadable directories, the label.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <set>
@@ -27,7 +26,7 @@ using Names = std::vector<std::string>;
 constexpr int Everything = 0x37;  // what the lister asks for
 
 class WildcardTest : public DosFsTest {
-protected:
+  protected:
     void SetUp() override {
         DosFsTest::SetUp();
         for (const char* name : {"A", "A.C", "AB", "AB.C", "ABC", "ABC.C", "NOEXT", "NOTE.TXT",
@@ -44,11 +43,14 @@ TEST_F(WildcardTest, PatternsMatchThroughTheElevenCharacterTemplate) {
         Names expected;
     };
     const std::vector<Case> cases = {
-        {"*.*", Everything,
+        {"*.*",
+         Everything,
          {".", "..", "A", "A.C", "AB", "AB.C", "ABC", "ABC.C", "NOEXT", "NOTE.TXT", "SUB",
           "LONGNA~1.TXT", "readme.txt"}},
-        {"*.*", 0,
-         {"A", "A.C", "AB", "AB.C", "ABC", "ABC.C", "NOEXT", "NOTE.TXT", "LONGNA~1.TXT", "readme.txt"}},
+        {"*.*",
+         0,
+         {"A", "A.C", "AB", "AB.C", "ABC", "ABC.C", "NOEXT", "NOTE.TXT", "LONGNA~1.TXT",
+          "readme.txt"}},
         {"*", 0, {"A", "AB", "ABC", "NOEXT"}},
         {"*.", 0, {"A", "AB", "ABC", "NOEXT"}},
         {"*", Everything, {".", "..", "A", "AB", "ABC", "NOEXT", "SUB"}},
@@ -71,7 +73,8 @@ TEST_F(WildcardTest, PatternsMatchThroughTheElevenCharacterTemplate) {
         {"SUB", Everything, {"SUB"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindNames(c.pattern, c.mask), c.expected) << "pattern " << c.pattern << " mask " << c.mask;
+        EXPECT_EQ(FindNames(c.pattern, c.mask), c.expected)
+            << "pattern " << c.pattern << " mask " << c.mask;
 }
 
 TEST_F(WildcardTest, PatternWithDirectoryPartSearchesThere) {
@@ -82,7 +85,7 @@ TEST_F(WildcardTest, PatternWithDirectoryPartSearchesThere) {
 }
 
 class MaskTest : public DosFsTest {
-protected:
+  protected:
     void SetUp() override {
         DosFsTest::SetUp();
         tree.File("plain.txt", 10);
@@ -150,8 +153,7 @@ TEST_F(MaskTest, LabelMaskAloneGivesOnlyTheLabelOrNothing) {
 TEST(DosFsRoot, RootHasNoDotEntries) {
     std::vector<std::string> names = FindNames("C:\\*.*", Everything);
     ASSERT_FALSE(names.empty());
-    for (const std::string& name : names)
-        EXPECT_TRUE(name != "." && name != "..");
+    for (const std::string& name : names) EXPECT_TRUE(name != "." && name != "..");
 }
 
 TEST_F(DosFsTest, LinksShowAsTheirTargetAndDanglingOnesAsEmptyFiles) {
@@ -161,7 +163,8 @@ TEST_F(DosFsTest, LinksShowAsTheirTargetAndDanglingOnesAsEmptyFiles) {
     tree.Link("todir", "targetd");
     tree.Link("dangling", "nowhere", LocalTime(1999, 12, 31, 23, 59, 58));
     std::vector<dos::ffblk> found = FindAll("*", Everything);
-    ASSERT_EQ(dosfs_test::NamesOf(found), (Names{".", "..", "dangling", "targetd", "todir", "tofile"}));
+    ASSERT_EQ(dosfs_test::NamesOf(found),
+              (Names{".", "..", "dangling", "targetd", "todir", "tofile"}));
     EXPECT_EQ(found[2].ff_attrib, dos::FA_ARCH);
     EXPECT_EQ(found[2].ff_fsize, 0);
     EXPECT_EQ(found[2].ff_fdate, DosDate(1999, 12, 31));
@@ -173,16 +176,14 @@ TEST_F(DosFsTest, LinksShowAsTheirTargetAndDanglingOnesAsEmptyFiles) {
 
 TEST_F(DosFsTest, HostileNamesComeOutAsSafeUniqueDosNames) {
     const std::vector<std::string> hostile = {
-        "esc\x1b[2J", "new\nline", "tab\there", "bell\a", "bad\xff\xfe", std::string(255, 'y'),
-        "has blank.txt", "has  blank.txt", "caf\xc3\xa9", "-dash",
+        "esc\x1b[2J",          "new\nline",     "tab\there",      "bell\a",      "bad\xff\xfe",
+        std::string(255, 'y'), "has blank.txt", "has  blank.txt", "caf\xc3\xa9", "-dash",
     };
-    for (const std::string& name : hostile)
-        tree.File(name);
+    for (const std::string& name : hostile) tree.File(name);
     std::vector<std::string> names = FindNames("*.*", Everything);
     std::set<std::string> distinct;
     for (const std::string& name : names) {
-        if (name == "." || name == "..")
-            continue;
+        if (name == "." || name == "..") continue;
         distinct.insert(dos::UpperAscii(name));
         EXPECT_LE(name.size(), 12u);
         for (char c : name)
@@ -246,12 +247,8 @@ TEST_F(DosFsTest, FailedSearchSaysWhy) {
         int error;
     };
     const std::vector<Case> cases = {
-        {"missing\\*.*", ENOENT},
-        {"file.txt\\*.*", ENOTDIR},
-        {"file.txt\\sub\\*.*", ENOTDIR},
-        {"D:\\*.*", ENODEV},
-        {"a:*.*", ENODEV},
-        {"empty\\*.*", 0},
+        {"missing\\*.*", ENOENT}, {"file.txt\\*.*", ENOTDIR}, {"file.txt\\sub\\*.*", ENOTDIR},
+        {"D:\\*.*", ENODEV},      {"a:*.*", ENODEV},          {"empty\\*.*", 0},
         {"nomatch.*", 0},
     };
     for (const Case& c : cases) {
@@ -270,8 +267,7 @@ TEST_F(DosFsTest, UnreadableDirectoryFailsWithAccessError) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(2);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
         dos::ffblk rec{};
         bool failed = dos::findfirst("locked\\*.*", &rec, Everything) != 0;
         _exit(failed && dos::LastFindError() == EACCES ? 0 : 1);
@@ -279,20 +275,16 @@ TEST_F(DosFsTest, UnreadableDirectoryFailsWithAccessError) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2)
-        GTEST_SKIP() << "cannot give up root here";
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot give up root here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(DosFsTest, AbandonedSearchesDoNotBlockNewOnes) {
-    for (const char* name : {"a", "b", "c"})
-        tree.File(name);
+    for (const char* name : {"a", "b", "c"}) tree.File(name);
     std::vector<dos::ffblk> abandoned(100);
-    for (dos::ffblk& rec : abandoned)
-        ASSERT_EQ(dos::findfirst("*", &rec, 0), 0);
+    for (dos::ffblk& rec : abandoned) ASSERT_EQ(dos::findfirst("*", &rec, 0), 0);
     dos::ffblk reused{};
-    for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(dos::findfirst("*", &reused, 0), 0);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(dos::findfirst("*", &reused, 0), 0);
     EXPECT_EQ(FindNames("*", 0), (Names{"a", "b", "c"}));
     ASSERT_EQ(dos::findnext(&reused), 0);
     EXPECT_STREQ(reused.ff_name, "b");

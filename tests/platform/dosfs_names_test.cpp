@@ -33,8 +33,8 @@ const std::vector<NameCase> SingleNames = {
     {"a.jpeg", "A~1.JPE"},
     {"file+name.txt", "FILE_N~1.TXT"},
     {"has blank", "HASBLA~1"},
-    {"caf\xc3\xa9", "caf\x82"},            // é is CP437 0x82
-    {"na\xc3\xafve.txt", "na\x8bve.txt"},  // ï is 0x8B
+    {"caf\xc3\xa9", "caf\x82"},                    // é is CP437 0x82
+    {"na\xc3\xafve.txt", "na\x8bve.txt"},          // ï is 0x8B
     {"\xe6\x97\xa5\xe6\x9c\xac.txt", "__~1.TXT"},  // CP437 has no CJK
     {"a\x1b[2J", "A__2J~1"},
     {"line\nbreak", "LINE_B~1"},
@@ -111,8 +111,7 @@ TEST(DosNames, HugeDirectoryOfOneBaseStaysUniqueAndFitsEightThree) {
     std::set<std::string> distinct(dosNames.begin(), dosNames.end());
     EXPECT_EQ(distinct.size(), names.size());
     EXPECT_EQ(dosNames.back(), "V~100000.DAT");
-    for (const std::string& name : dosNames)
-        EXPECT_LE(name.size(), 12u) << name;
+    for (const std::string& name : dosNames) EXPECT_LE(name.size(), 12u) << name;
 }
 
 TEST(DosNames, Cp437ConversionMarksWhatWasLost) {
@@ -122,16 +121,15 @@ TEST(DosNames, Cp437ConversionMarksWhatWasLost) {
         bool lossy;
     };
     const std::vector<Case> cases = {
-        {"plain", "plain", false},
-        {"\xc3\xa9", "\x82", false},
-        {"\xc3\x9f", "\xe1", false},          // ß
-        {"\xe2\x96\x91", "\xb0", false},      // light shade
-        {"\xc2\xa0", "\xff", false},          // no-break space
-        {"\xe2\x82\xac", "_", true},          // euro sign: not in CP437
-        {"\xe2\x98\xba", "_", true},          // smiley: CP437 has it only as a control byte
-        {"\xe2\x82", "__", true},             // cut short
-        {"\xed\xa0\x80", "___", true},        // a surrogate is not valid UTF-8
-        {"\xf4\x90\x80\x80", "____", true},   // beyond U+10FFFF
+        {"plain", "plain", false},          {"\xc3\xa9", "\x82", false},
+        {"\xc3\x9f", "\xe1", false},         // ß
+        {"\xe2\x96\x91", "\xb0", false},     // light shade
+        {"\xc2\xa0", "\xff", false},         // no-break space
+        {"\xe2\x82\xac", "_", true},         // euro sign: not in CP437
+        {"\xe2\x98\xba", "_", true},         // smiley: CP437 has it only as a control byte
+        {"\xe2\x82", "__", true},            // cut short
+        {"\xed\xa0\x80", "___", true},       // a surrogate is not valid UTF-8
+        {"\xf4\x90\x80\x80", "____", true},  // beyond U+10FFFF
     };
     for (const Case& c : cases) {
         bool lossy = !c.lossy;
@@ -142,14 +140,10 @@ TEST(DosNames, Cp437ConversionMarksWhatWasLost) {
 
 TEST(DosNames, LabelLinkNamesLoseTheirEscapes) {
     const std::vector<NameCase> cases = {
-        {"DATA", "DATA"},
-        {"My\\x20Disk", "My Disk"},
-        {"a\\x2fb", "a/b"},
-        {"odd\\x2", "odd\\x2"},
-        {"not\\xZZhex", "not\\xZZhex"},
+        {"DATA", "DATA"},       {"My\\x20Disk", "My Disk"},     {"a\\x2fb", "a/b"},
+        {"odd\\x2", "odd\\x2"}, {"not\\xZZhex", "not\\xZZhex"},
     };
-    for (const NameCase& c : cases)
-        EXPECT_EQ(dos::DecodeLabelLinkName(c.host), c.dos);
+    for (const NameCase& c : cases) EXPECT_EQ(dos::DecodeLabelLinkName(c.host), c.dos);
 }
 
 }  // namespace

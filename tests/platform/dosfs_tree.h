@@ -4,10 +4,9 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -43,15 +42,13 @@ inline std::uint16_t DosTime(int hour, int minute, int second) {
 const std::time_t FixedTime = LocalTime(2001, 2, 3, 4, 5, 6);
 
 class TempTree {
-public:
+  public:
     TempTree() {
         char name[] = "/tmp/dosfsXXXXXX";
         root = mkdtemp(name);
         chmod(root.c_str(), 0755);
     }
-    ~TempTree() {
-        nftw(root.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
-    }
+    ~TempTree() { nftw(root.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS); }
     TempTree(const TempTree&) = delete;
     TempTree& operator=(const TempTree&) = delete;
 
@@ -74,7 +71,8 @@ public:
         EXPECT_EQ(mkfifo(Path(name).c_str(), 0644), 0) << name;
         SetTime(name, FixedTime);
     }
-    void Link(const std::string& name, const std::string& target, std::time_t mtime = FixedTime) const {
+    void Link(const std::string& name, const std::string& target,
+              std::time_t mtime = FixedTime) const {
         EXPECT_EQ(symlink(target.c_str(), Path(name).c_str()), 0) << name;
         timespec times[2] = {{mtime, 0}, {mtime, 0}};
         EXPECT_EQ(utimensat(AT_FDCWD, Path(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
@@ -86,7 +84,7 @@ public:
 
     std::string root;
 
-private:
+  private:
     static int RemoveOne(const char* path, const struct stat*, int type, FTW*) {
         if (type == FTW_DP || type == FTW_D || type == FTW_DNR) {
             chmod(path, 0755);
@@ -100,7 +98,7 @@ private:
 
 // C:'s current directory is the tree for the length of a test.
 class DosFsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { dos::SetHostCurrentDir(tree.root); }
     void TearDown() override { dos::SetHostCurrentDir("."); }
 
@@ -111,15 +109,15 @@ protected:
 inline std::vector<dos::ffblk> FindAll(const std::string& pattern, int mask) {
     std::vector<dos::ffblk> found;
     dos::ffblk rec{};
-    for (int done = dos::findfirst(pattern.c_str(), &rec, mask); done == 0; done = dos::findnext(&rec))
+    for (int done = dos::findfirst(pattern.c_str(), &rec, mask); done == 0;
+         done = dos::findnext(&rec))
         found.push_back(rec);
     return found;
 }
 
 inline std::vector<std::string> NamesOf(const std::vector<dos::ffblk>& records) {
     std::vector<std::string> names;
-    for (const dos::ffblk& rec : records)
-        names.push_back(rec.ff_name);
+    for (const dos::ffblk& rec : records) names.push_back(rec.ff_name);
     return names;
 }
 
