@@ -35,8 +35,8 @@ struct ffblk {
 int findfirst(const char* pattern, ffblk* rec, int mask);
 int findnext(ffblk* rec);
 // Why the last findfirst that found nothing did so: 0 when the directory was
-// read and nothing matched, else an errno value (ENOENT, ENOTDIR, EACCES,
-// ENODEV for a drive that does not exist).
+// read and nothing matched, else an errno value: ENOENT (also for a drive
+// that does not exist), ENOTDIR, EACCES.
 int LastFindError();
 // Why the last findfirst found nothing: 0 when the directory was read and
 // nothing matched, else an errno value (EACCES, ENOENT, ENOTDIR, ...).

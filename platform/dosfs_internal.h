@@ -67,7 +67,7 @@ struct ResolvedPath {
 
 // Resolves a DOS path (optional drive, "\" or "/", ".", "..") against the
 // virtual current directory. Each component is found by its exact host name,
-// else case-insensitively, else by its DOS name. ENODEV for another drive.
+// else case-insensitively, else by its DOS name. ENOENT for another drive.
 ResolvedPath ResolveDosPath(const char* dosPath);
 
 // The DOS form of a host directory: "C:\" and the DOS names of its

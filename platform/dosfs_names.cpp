@@ -57,7 +57,7 @@ long DecodeUtf8(std::string_view text, std::size_t* pos) {
                                                  : 0;
     if (length == 0 || *pos + length > text.size()) {
         ++*pos;
-        return length == 1 ? lead : -1;
+        return -1;
     }
     std::uint32_t value = length == 1 ? lead : lead & (0x7Fu >> length);
     for (std::size_t i = 1; i < length; ++i) {

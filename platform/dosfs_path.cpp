@@ -114,7 +114,7 @@ ResolvedPath ResolveDosPath(const char* dosPath) {
     ResolvedPath result{0, "", HostCurrentDir()};
     if (path.size() >= 2 && path[1] == ':') {
         if (UpperAscii(path[0]) != 'C') {
-            result.error = ENODEV;
+            result.error = ENOENT;
             return result;
         }
         path.remove_prefix(2);

@@ -248,7 +248,7 @@ TEST_F(DosFsTest, FailedSearchSaysWhy) {
     };
     const std::vector<Case> cases = {
         {"missing\\*.*", ENOENT}, {"file.txt\\*.*", ENOTDIR}, {"file.txt\\sub\\*.*", ENOTDIR},
-        {"D:\\*.*", ENODEV},      {"a:*.*", ENODEV},          {"empty\\*.*", 0},
+        {"D:\\*.*", ENOENT},      {"a:*.*", ENOENT},          {"empty\\*.*", 0},
         {"nomatch.*", 0},
     };
     for (const Case& c : cases) {
