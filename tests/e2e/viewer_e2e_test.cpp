@@ -1,0 +1,73 @@
+// The lister's scrolling viewer in a real terminal: the arrow keys scroll the
+// terminal itself, and what it shows at the end must be the screen model,
+// with the cursor back on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/tmux_harness.h"
+
+namespace {
+
+std::string PaneRow(const e2e::Screen& pane, int y) {
+    std::string text;
+    for (const e2e::Cell& cell : pane.cells[static_cast<size_t>(y - 1)]) text += cell.glyph;
+    return text;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// 58 files, "." and ".." in one column: 66 lines, longer than the 24 rows
+// of the view.
+std::string MakeListingDir() {
+    char pattern[] = "/tmp/kova_viewer_e2e_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return "";
+    for (int i = 0; i < 58; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/F%03d.TXT", i);
+        std::ofstream(std::string(pattern) + name) << std::string(static_cast<size_t>(i), 'x');
+    }
+    return pattern;
+}
+
+TEST(ViewerE2e, DownAndEndScrollTheTerminalAsTheModelAndQuitShowsTheCursor) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    const std::string dir = MakeListingDir();
+    ASSERT_FALSE(dir.empty());
+
+    e2e::Options options;
+    options.command = {KOVA_BINARY, "/o", "/1"};
+    options.cwd = dir;
+    e2e::Run run = e2e::Start(options);
+    ASSERT_FALSE(run.socket.empty());
+    ASSERT_TRUE(e2e::WaitForText(run, "(024/066)"));
+    EXPECT_TRUE(StartsWith(PaneRow(e2e::CapturePane(run), 1), "Korvala 1.0a"));
+
+    e2e::SendKeys(run, {"Down"});
+    ASSERT_TRUE(e2e::WaitForText(run, "(025/066)"));
+    e2e::Screen pane = e2e::CapturePane(run);
+    EXPECT_TRUE(StartsWith(PaneRow(pane, 1), "Path: ")) << "the terminal did not scroll by one";
+    EXPECT_TRUE(StartsWith(PaneRow(pane, 24), "F019     TXT")) << PaneRow(pane, 24);
+
+    e2e::SendKeys(run, {"End"});
+    ASSERT_TRUE(e2e::WaitForText(run, "(066/066)"));
+    pane = e2e::CapturePane(run);
+    EXPECT_TRUE(StartsWith(PaneRow(pane, 1), "F037     TXT")) << PaneRow(pane, 1);
+    EXPECT_NE(PaneRow(pane, 24).find("bytes available on drive C:"), std::string::npos);
+
+    e2e::SendKeys(run, {"q"});
+    ASSERT_TRUE(e2e::WaitForExit(run));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(e2e::CompareWithDump(run), "");
+    EXPECT_TRUE(e2e::CapturePane(run).cursorVisible) << "cursor left hidden after the viewer";
+    e2e::Stop(run);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
