@@ -128,7 +128,9 @@ void gettextinfo(text_info* info) {
     info->cury = screen::CursorY();
 }
 
-void textattr(int attribute) { screen::SetCurrentAttribute(static_cast<unsigned char>(attribute)); }
+void textattr(int attribute) {
+    screen::SetCurrentAttribute(static_cast<unsigned char>(attribute));
+}
 
 void textcolor(int color) {
     int keep = screen::CurrentAttribute() & 0x70;
@@ -146,9 +148,13 @@ int cprintf(const char* format, ...) {
     return static_cast<int>(text.size());
 }
 
-void cputs(const char* text) { WriteConsoleText(text); }
+void cputs(const char* text) {
+    WriteConsoleText(text);
+}
 
-void putch(int c) { WriteConsoleByte(static_cast<unsigned char>(c)); }
+void putch(int c) {
+    WriteConsoleByte(static_cast<unsigned char>(c));
+}
 
 // Out-of-screen positions are ignored, as the PC console does.
 void gotoxy(int x, int y) {

@@ -8,6 +8,7 @@ namespace {
 
 // Byte 0 shows as a blank, as on the PC screen; 255 is the PC's
 // non-breaking blank.
+// clang-format off
 const char* const Glyphs[256] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
@@ -26,10 +27,13 @@ const char* const Glyphs[256] = {
     "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00a0",
 };
+// clang-format on
 
 }  // namespace
 
-const char* Glyph(unsigned char byte) { return Glyphs[byte]; }
+const char* Glyph(unsigned char byte) {
+    return Glyphs[byte];
+}
 
 bool IsActingControl(unsigned char byte) {
     return byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a' || byte == '\t';

@@ -25,7 +25,9 @@ int Slept = 0;
 // taken as the Escape key. A pipe gets no time: what it holds decides.
 constexpr int TerminalSequenceMillis = 50;
 
-bool StdinIsTerminal() { return term::CurrentMode() != term::Mode::Test && isatty(STDIN_FILENO); }
+bool StdinIsTerminal() {
+    return term::CurrentMode() != term::Mode::Test && isatty(STDIN_FILENO);
+}
 
 // Waits up to `millis` (-1: as long as it takes) for bytes of standard input.
 // False when none came; at the end of input it also marks the input ended.
@@ -87,7 +89,9 @@ void SetKeyScript(const std::string& bytes) {
     InputEnded = true;
 }
 
-int SleptTotal() { return Slept; }
+int SleptTotal() {
+    return Slept;
+}
 
 }  // namespace console
 

@@ -10,21 +10,36 @@ namespace {
 constexpr int Escape = 27;
 constexpr int F1 = 59;
 
-Decoded Extended(size_t used, int scan) { return Decoded{used, {0, scan}, false}; }
-Decoded Swallowed(size_t used) { return Decoded{used, {}, false}; }
-Decoded Plain(int code) { return Decoded{1, {code}, false}; }
-Decoded NeedMore() { return Decoded{0, {}, true}; }
+Decoded Extended(size_t used, int scan) {
+    return Decoded{used, {0, scan}, false};
+}
+Decoded Swallowed(size_t used) {
+    return Decoded{used, {}, false};
+}
+Decoded Plain(int code) {
+    return Decoded{1, {code}, false};
+}
+Decoded NeedMore() {
+    return Decoded{0, {}, true};
+}
 
 // The final letter of ESC [ x or ESC O x, as a scan code; 0 when unknown.
 int ScanForLetter(char letter) {
     switch (letter) {
-        case 'A': return 72;  // Up
-        case 'B': return 80;  // Down
-        case 'C': return 77;  // Right
-        case 'D': return 75;  // Left
-        case 'H': return 71;  // Home
-        case 'F': return 79;  // End
-        default: return 0;
+        case 'A':
+            return 72;  // Up
+        case 'B':
+            return 80;  // Down
+        case 'C':
+            return 77;  // Right
+        case 'D':
+            return 75;  // Left
+        case 'H':
+            return 71;  // Home
+        case 'F':
+            return 79;  // End
+        default:
+            return 0;
     }
 }
 
@@ -36,15 +51,34 @@ int ScanForSs3(char letter) {
 // The number of ESC [ n ~; 0 when unknown.
 int ScanForTilde(int number) {
     switch (number) {
-        case 1: case 7: return 71;  // Home
-        case 2: return 82;          // Ins
-        case 3: return 83;          // Del
-        case 4: case 8: return 79;  // End
-        case 5: return 73;          // PgUp
-        case 6: return 81;          // PgDn
-        case 11: case 12: case 13: case 14: case 15: return F1 + (number - 11);
-        case 17: case 18: case 19: case 20: case 21: return F1 + 5 + (number - 17);
-        default: return 0;
+        case 1:
+        case 7:
+            return 71;  // Home
+        case 2:
+            return 82;  // Ins
+        case 3:
+            return 83;  // Del
+        case 4:
+        case 8:
+            return 79;  // End
+        case 5:
+            return 73;  // PgUp
+        case 6:
+            return 81;  // PgDn
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return F1 + (number - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return F1 + 5 + (number - 17);
+        default:
+            return 0;
     }
 }
 
@@ -75,8 +109,8 @@ Decoded DecodeCsi(std::string_view bytes, bool moreMayCome) {
     if (i == bytes.size()) return moreMayCome ? NeedMore() : Swallowed(i);
     char final = bytes[i];
     if (final < 0x40 || final > 0x7E) return Swallowed(i);  // broken off: drop what came
-    int scan = final == '~' ? ScanForTilde(LeadingNumber(bytes.substr(2, i - 2)))
-                            : ScanForLetter(final);
+    int scan =
+        final == '~' ? ScanForTilde(LeadingNumber(bytes.substr(2, i - 2))) : ScanForLetter(final);
     return scan != 0 ? Extended(i + 1, scan) : Swallowed(i + 1);
 }
 
@@ -87,7 +121,7 @@ Decoded DecodeSs3(std::string_view bytes, bool moreMayCome) {
 }
 
 int PlainCode(unsigned char byte) {
-    if (byte == 127 || byte == 8) return 8;      // Backspace, however the terminal sends it
+    if (byte == 127 || byte == 8) return 8;       // Backspace, however the terminal sends it
     if (byte == '\r' || byte == '\n') return 13;  // a script's line end is Enter too
     return byte;
 }

@@ -10,7 +10,9 @@
 
 namespace dos {
 
-void ProgramExit(int status) { throw ProgramEnd{status}; }
+void ProgramExit(int status) {
+    throw ProgramEnd{status};
+}
 
 namespace {
 
@@ -22,6 +24,8 @@ int RunBody(int argc, char** argv, int (*body)(int, char**)) {
     } catch (const std::exception& error) {
         term::Flush();
         std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    } catch (...) {
         return 1;
     }
 }

@@ -15,7 +15,9 @@ int CurY = 1;
 bool Visible = true;
 unsigned char Attribute = NormalAttribute;
 
-Cell& CellAt(int x, int y) { return Cells[static_cast<size_t>((y - 1) * Columns + (x - 1))]; }
+Cell& CellAt(int x, int y) {
+    return Cells[static_cast<size_t>((y - 1) * Columns + (x - 1))];
+}
 
 void BlankRow(int y, unsigned char attribute) {
     for (int x = 1; x <= Columns; ++x) CellAt(x, y) = Cell{' ', attribute};
@@ -37,11 +39,17 @@ void ModelReset(int rows, int x, int y) {
     Attribute = NormalAttribute;
 }
 
-int Rows() { return ModelRows; }
+int Rows() {
+    return ModelRows;
+}
 
-bool InsideScreen(int x, int y) { return x >= 1 && x <= Columns && y >= 1 && y <= ModelRows; }
+bool InsideScreen(int x, int y) {
+    return x >= 1 && x <= Columns && y >= 1 && y <= ModelRows;
+}
 
-Cell At(int x, int y) { return InsideScreen(x, y) ? CellAt(x, y) : Cell{' ', NormalAttribute}; }
+Cell At(int x, int y) {
+    return InsideScreen(x, y) ? CellAt(x, y) : Cell{' ', NormalAttribute};
+}
 
 std::string RowText(int y) {
     std::string text;
@@ -49,12 +57,24 @@ std::string RowText(int y) {
     return text;
 }
 
-int CursorX() { return CurX; }
-int CursorY() { return CurY; }
-bool CursorVisible() { return Visible; }
-void SetCursorVisible(bool visible) { Visible = visible; }
-unsigned char CurrentAttribute() { return Attribute; }
-void SetCurrentAttribute(unsigned char attribute) { Attribute = attribute; }
+int CursorX() {
+    return CurX;
+}
+int CursorY() {
+    return CurY;
+}
+bool CursorVisible() {
+    return Visible;
+}
+void SetCursorVisible(bool visible) {
+    Visible = visible;
+}
+unsigned char CurrentAttribute() {
+    return Attribute;
+}
+void SetCurrentAttribute(unsigned char attribute) {
+    Attribute = attribute;
+}
 
 bool ModelLineDown(unsigned char fillAttribute) {
     if (CurY < ModelRows) {
@@ -77,7 +97,9 @@ bool ModelPutGlyph(unsigned char ch, unsigned char attribute, unsigned char fill
     return true;
 }
 
-void ModelCarriageReturn() { CurX = 1; }
+void ModelCarriageReturn() {
+    CurX = 1;
+}
 
 void ModelBackspace() {
     if (CurX > 1) --CurX;
@@ -85,7 +107,9 @@ void ModelBackspace() {
 
 // A tab moves to the next stop of eight without touching cells, and like a
 // terminal's it stops at the last column.
-void ModelTab() { CurX = std::min((CurX - 1) / 8 * 8 + 9, Columns); }
+void ModelTab() {
+    CurX = std::min((CurX - 1) / 8 * 8 + 9, Columns);
+}
 
 void ModelGoto(int x, int y) {
     CurX = x;

@@ -12,10 +12,16 @@ void StartForTest(int rows, bool stdoutIsScreen) {
     console::ResetKeyboard();
 }
 
-void ScriptKeys(const std::string& bytes) { console::SetKeyScript(bytes); }
+void ScriptKeys(const std::string& bytes) {
+    console::SetKeyScript(bytes);
+}
 
-std::string TakeStdout() { return console::TakeCapturedStdout(); }
+std::string TakeStdout() {
+    return console::TakeCapturedStdout();
+}
 
-int SleptSeconds() { return console::SleptTotal(); }
+int SleptSeconds() {
+    return console::SleptTotal();
+}
 
 }  // namespace screen

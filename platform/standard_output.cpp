@@ -132,6 +132,8 @@ int printf(const char* format, ...) {
     return static_cast<int>(text.size());
 }
 
-void puts_stdout(const char* text) { WriteStdout(text); }
+void puts_stdout(const char* text) {
+    WriteStdout(text);
+}
 
 }  // namespace dos

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -105,7 +105,9 @@ bool ReadCursorAnswer(int fd, int& x, int& y) {
 
 }  // namespace
 
-Mode CurrentMode() { return CurrentModeValue; }
+Mode CurrentMode() {
+    return CurrentModeValue;
+}
 
 void SetMode(Mode mode) {
     CurrentModeValue = mode;
@@ -121,7 +123,9 @@ void StartRealRun() {
     InstallHandlers();
 }
 
-bool HasTty() { return CurrentModeValue == Mode::Real && TtyFd >= 0; }
+bool HasTty() {
+    return CurrentModeValue == Mode::Real && TtyFd >= 0;
+}
 
 void Append(const std::string& bytes) {
     if (!HasTty()) return;

@@ -8,9 +8,9 @@ namespace vt {
 // ESC D (index): cursor one row down in the same column, scrolling the
 // screen (or the scroll region) up at its bottom row. A raw "\n" would not
 // do: the tty's output processing turns it into CR LF.
-inline constexpr const char* Index = "\x1b" "D";
+inline constexpr const char* Index = "\033D";
 // ESC M (reverse index): cursor one row up, scrolling down at the top row.
-inline constexpr const char* ReverseIndex = "\x1b" "M";
+inline constexpr const char* ReverseIndex = "\033M";
 // ESC [2J: erase the whole screen in the current background.
 inline constexpr const char* EraseScreen = "\x1b[2J";
 // ESC [H: cursor to the top-left corner.
@@ -29,7 +29,7 @@ inline constexpr const char* AskCursorPosition = "\x1b[6n";
 // What leaves the terminal usable however a program ended: whole-screen
 // scroll region, default colours, a visible cursor. It never clears, and it
 // saves and restores the cursor around the region reset, which homes it.
-inline constexpr const char* Reset = "\x1b" "7" "\x1b[r" "\x1b" "8" "\x1b[0m" "\x1b[?25h";
+inline constexpr const char* Reset = "\0337\033[r\0338\033[0m\033[?25h";
 
 // The SGR that draws a DOS attribute. Light grey on black, the normal
 // attribute, is the terminal's default colours so that text reads well on

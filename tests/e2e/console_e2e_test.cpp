@@ -1,10 +1,9 @@
 // The terminal shows what the console's model holds: real runs of the lister
 // in a tmux pane, compared cell by cell with the screen dump it leaves.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -15,7 +14,7 @@ namespace {
 
 // A directory of named files with one fixed time, removed at the end.
 class ListedDirectory : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         char path[] = "/tmp/korvala-e2e-dir-XXXXXX";
@@ -82,7 +81,7 @@ TEST_F(ListedDirectory, ScrollingViewerOnTheTerminalEqualsTheModel) {
     StartLister({"/o", "/1"}, 12);
     ASSERT_TRUE(e2e::WaitForText(run, "q to quit (011/")) << "viewer did not open";
     const std::vector<std::pair<std::string, std::string>> steps = {
-        {"Down", "(012/"}, {"Down", "(013/"}, {"Up", "(012/"}, {"PageDown", "(023/"},
+        {"Down", "(012/"}, {"Down", "(013/"}, {"Up", "(012/"},   {"PageDown", "(023/"},
         {"End", "(048/"},  {"Up", "(047/"},   {"Home", "(011/"},
     };
     for (const auto& [key, status] : steps) {
@@ -97,8 +96,8 @@ TEST_F(ListedDirectory, ScrollingViewerOnTheTerminalEqualsTheModel) {
 
 TEST(TmuxHarness, PaneColoursMapBackToDosAttributes) {
     EXPECT_EQ(e2e::AttributeForAnsi(-1, -1, false), 0x07);
-    EXPECT_EQ(e2e::AttributeForAnsi(4, -1, false), 0x01);   // ANSI blue is DOS 1
-    EXPECT_EQ(e2e::AttributeForAnsi(11, 4, false), 0x1E);   // bright yellow on blue
+    EXPECT_EQ(e2e::AttributeForAnsi(4, -1, false), 0x01);  // ANSI blue is DOS 1
+    EXPECT_EQ(e2e::AttributeForAnsi(11, 4, false), 0x1E);  // bright yellow on blue
     EXPECT_EQ(e2e::AttributeForAnsi(15, 1, true), 0xCF);
 }
 

@@ -28,7 +28,9 @@ std::string ShellQuote(const std::string& text) {
     return quoted + "'";
 }
 
-std::string Tmux(const Run& run) { return "tmux -L " + ShellQuote(run.socket) + " -f /dev/null "; }
+std::string Tmux(const Run& run) {
+    return "tmux -L " + ShellQuote(run.socket) + " -f /dev/null ";
+}
 
 std::string Output(const std::string& command) {
     std::string out;
@@ -41,7 +43,9 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-bool Quiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool Quiet(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // Polls `done` until it holds or `millis` have passed.
 template <typename Check>
@@ -81,19 +85,29 @@ void ApplySgr(const std::string& parameters, SgrState& state) {
     std::vector<int> numbers;
     std::stringstream in(parameters);
     std::string part;
-    while (std::getline(in, part, ';')) numbers.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
+    while (std::getline(in, part, ';'))
+        numbers.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
     if (numbers.empty()) numbers.push_back(0);
     for (size_t i = 0; i < numbers.size(); ++i) {
         int n = numbers[i];
-        if (n == 0) state = SgrState{};
-        else if (n == 5) state.blink = true;
-        else if (n == 25) state.blink = false;
-        else if (n >= 30 && n <= 37) state.fg = n - 30;
-        else if (n == 39) state.fg = -1;
-        else if (n >= 40 && n <= 47) state.bg = n - 40;
-        else if (n == 49) state.bg = -1;
-        else if (n >= 90 && n <= 97) state.fg = n - 90 + 8;
-        else if (n >= 100 && n <= 107) state.bg = n - 100 + 8;
+        if (n == 0)
+            state = SgrState{};
+        else if (n == 5)
+            state.blink = true;
+        else if (n == 25)
+            state.blink = false;
+        else if (n >= 30 && n <= 37)
+            state.fg = n - 30;
+        else if (n == 39)
+            state.fg = -1;
+        else if (n >= 40 && n <= 47)
+            state.bg = n - 40;
+        else if (n == 49)
+            state.bg = -1;
+        else if (n >= 90 && n <= 97)
+            state.fg = n - 90 + 8;
+        else if (n >= 100 && n <= 107)
+            state.bg = n - 100 + 8;
         else if ((n == 38 || n == 48) && i + 2 < numbers.size() && numbers[i + 1] == 5) {
             (n == 38 ? state.fg : state.bg) = numbers[i + 2] < 16 ? numbers[i + 2] : -1;
             i += 2;
@@ -114,13 +128,17 @@ void ParsePaneLine(const std::string& line, std::vector<Cell>& row, SgrState& st
             continue;
         }
         size_t length = Utf8Length(static_cast<unsigned char>(line[i]));
-        if (col < row.size()) row[col] = Cell{line.substr(i, length), AttributeForAnsi(state.fg, state.bg, state.blink)};
+        if (col < row.size())
+            row[col] =
+                Cell{line.substr(i, length), AttributeForAnsi(state.fg, state.bg, state.blink)};
         ++col;
         i += length;
     }
 }
 
-bool IsBlank(const std::string& glyph) { return glyph == " " || glyph == "\u00a0"; }
+bool IsBlank(const std::string& glyph) {
+    return glyph == " " || glyph == "\u00a0";
+}
 
 std::string Describe(const Cell& cell) {
     char attr[16];
@@ -162,7 +180,9 @@ int AttributeForAnsi(int fgAnsi, int bgAnsi, bool blink) {
     return fg | (bg << 4) | (blink ? 0x80 : 0);
 }
 
-bool TmuxAvailable() { return Quiet("command -v tmux"); }
+bool TmuxAvailable() {
+    return Quiet("command -v tmux");
+}
 
 Run Start(const Options& options) {
     static int counter = 0;
@@ -177,7 +197,8 @@ Run Start(const Options& options) {
                           " -y " + std::to_string(options.rows);
     if (!options.cwd.empty()) command += " -c " + ShellQuote(options.cwd);
     command += " -e " + ShellQuote("KORVALA_SCREEN_DUMP=" + run.dumpFile);
-    for (const auto& [name, value] : options.env) command += " -e " + ShellQuote(name + "=" + value);
+    for (const auto& [name, value] : options.env)
+        command += " -e " + ShellQuote(name + "=" + value);
     command += " " + ShellQuote(PaneCommand(run, options));
     if (!Quiet(command)) run.socket.clear();
     return run;
@@ -208,8 +229,8 @@ bool WaitForExit(Run& run, int millis) {
 
 Screen CapturePane(const Run& run) {
     Screen screen;
-    std::istringstream size(Output(Tmux(run) +
-        "display-message -p '#{pane_width} #{pane_height} #{cursor_x} #{cursor_y} #{cursor_flag}'"));
+    std::istringstream size(Output(Tmux(run) + "display-message -p '#{pane_width} #{pane_height} "
+                                               "#{cursor_x} #{cursor_y} #{cursor_flag}'"));
     int visible = 1;
     size >> screen.columns >> screen.rows >> screen.cursorX >> screen.cursorY >> visible;
     ++screen.cursorX;
@@ -238,7 +259,8 @@ bool ReadScreenDump(const std::string& path, Screen& screen) {
         for (int x = 0; x < screen.columns; ++x) screen.cells[y][x].glyph = glyphs[x];
     }
     for (int y = 0; y < screen.rows; ++y) {
-        if (!std::getline(in, line) || static_cast<int>(line.size()) != 2 * screen.columns) return false;
+        if (!std::getline(in, line) || static_cast<int>(line.size()) != 2 * screen.columns)
+            return false;
         for (int x = 0; x < screen.columns; ++x)
             screen.cells[y][x].attr = std::stoi(line.substr(2 * x, 2), nullptr, 16);
     }
@@ -258,8 +280,9 @@ std::string FirstDifference(const Screen& pane, const Screen& model) {
             if (!difference.empty()) return difference;
         }
     if (pane.cursorX != model.cursorX || pane.cursorY != model.cursorY)
-        return "cursor: pane (" + std::to_string(pane.cursorX) + "," + std::to_string(pane.cursorY) +
-               "), model (" + std::to_string(model.cursorX) + "," + std::to_string(model.cursorY) + ")";
+        return "cursor: pane (" + std::to_string(pane.cursorX) + "," +
+               std::to_string(pane.cursorY) + "), model (" + std::to_string(model.cursorX) + "," +
+               std::to_string(model.cursorY) + ")";
     return "";
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 class ConsoleModel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { screen::StartForTest(5, true); }
 };
 
@@ -35,11 +35,22 @@ TEST_F(ConsoleModel, ControlsWrapAndScrollMoveTheCursorAsThePcDoes) {
         {"backspace steps back one", 1, 1, "abc\bX", 4, 1, {"abX", "", "", "", ""}},
         {"backspace stops at column 1", 1, 2, "\b\bZ", 2, 2, {"", "Z", "", "", ""}},
         {"bell changes no cell", 1, 1, "a\ab", 3, 1, {"ab", "", "", "", ""}},
-        {"writing column 80 wraps at once", 79, 1, "yz", 1, 2,
+        {"writing column 80 wraps at once",
+         79,
+         1,
+         "yz",
+         1,
+         2,
          {std::string(78, ' ') + "yz", "", "", "", ""}},
         {"a full row then newline skips a row", 1, 1, full + "\n", 1, 3, {full, "", "", "", ""}},
         {"newline on the last row scrolls", 1, 5, "a\nb", 3, 5, {"", "", "", "a", " b"}},
-        {"wrap on the last row scrolls", 80, 5, "pq", 2, 5, {"", "", "", std::string(79, ' ') + "p", "q"}},
+        {"wrap on the last row scrolls",
+         80,
+         5,
+         "pq",
+         2,
+         5,
+         {"", "", "", std::string(79, ' ') + "p", "q"}},
         {"tab is a glyph on the console", 1, 1, "\t", 2, 1, {"\t", "", "", "", ""}},
     };
     for (const TextCase& c : cases) {
@@ -182,22 +193,78 @@ struct MoveCase {
 TEST_F(ConsoleModel, MovetextCopiesThroughOverlapInEitherDirection) {
     const std::string same = "ABCDEF";
     const std::vector<MoveCase> cases = {
-        {"whole width up one", 1, 2, 80, 5, 1, 1, {same, same, same, same, same},
+        {"whole width up one",
+         1,
+         2,
+         80,
+         5,
+         1,
+         1,
+         {same, same, same, same, same},
          {"222222", "333333", "444444", "555555", "555555"}},
-        {"whole width down one", 1, 1, 80, 4, 1, 2, {same, same, same, same, same},
+        {"whole width down one",
+         1,
+         1,
+         80,
+         4,
+         1,
+         2,
+         {same, same, same, same, same},
          {"111111", "111111", "222222", "333333", "444444"}},
-        {"down two with overlap", 1, 1, 80, 3, 1, 3, {same, same, same, same, same},
+        {"down two with overlap",
+         1,
+         1,
+         80,
+         3,
+         1,
+         3,
+         {same, same, same, same, same},
          {"111111", "222222", "111111", "222222", "333333"}},
-        {"right with overlap", 1, 1, 3, 2, 2, 1, {"AABCEF", "AABCEF", same, same, same},
+        {"right with overlap",
+         1,
+         1,
+         3,
+         2,
+         2,
+         1,
+         {"AABCEF", "AABCEF", same, same, same},
          {"111111", "222222", "333333", "444444", "555555"}},
-        {"left with overlap", 3, 1, 6, 1, 1, 1, {"CDEFEF", same, same, same, same},
+        {"left with overlap",
+         3,
+         1,
+         6,
+         1,
+         1,
+         1,
+         {"CDEFEF", same, same, same, same},
          {"111111", "222222", "333333", "444444", "555555"}},
-        {"down and right with overlap", 1, 1, 3, 2, 2, 2, {same, "AABCEF", "AABCEF", same, same},
+        {"down and right with overlap",
+         1,
+         1,
+         3,
+         2,
+         2,
+         2,
+         {same, "AABCEF", "AABCEF", same, same},
          {"111111", "211122", "322233", "444444", "555555"}},
-        {"disjoint block", 1, 1, 2, 1, 5, 4, {same, same, same, "ABCDAB", same},
+        {"disjoint block",
+         1,
+         1,
+         2,
+         1,
+         5,
+         4,
+         {same, same, same, "ABCDAB", same},
          {"111111", "222222", "333333", "444411", "555555"}},
-        {"block reaching below the screen is ignored", 1, 4, 80, 6, 1, 1,
-         {same, same, same, same, same}, {"111111", "222222", "333333", "444444", "555555"}},
+        {"block reaching below the screen is ignored",
+         1,
+         4,
+         80,
+         6,
+         1,
+         1,
+         {same, same, same, same, same},
+         {"111111", "222222", "333333", "444444", "555555"}},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +273,8 @@ TEST_F(ConsoleModel, MovetextCopiesThroughOverlapInEitherDirection) {
         dos::movetext(c.left, c.top, c.right, c.bottom, c.destLeft, c.destTop);
         for (int y = 1; y <= 5; ++y) {
             std::string attributes;
-            for (int x = 1; x <= 6; ++x) attributes += static_cast<char>('0' + screen::At(x, y).attr);
+            for (int x = 1; x <= 6; ++x)
+                attributes += static_cast<char>('0' + screen::At(x, y).attr);
             EXPECT_EQ(screen::RowText(y).substr(0, 6), c.letters[y - 1]) << "row " << y;
             EXPECT_EQ(attributes, c.attributes[y - 1]) << "row " << y;
         }

@@ -15,17 +15,17 @@ TEST(ConsoleSequences, AttributesBecomeAnsiColoursWithNormalAsTheDefault) {
         std::string sgr;
     };
     const std::vector<Case> cases = {
-        {0x07, "\x1b[0m"},         // normal: the terminal's own colours
-        {0x87, "\x1b[0;5m"},       // normal, blinking
-        {0x01, "\x1b[0;34m"},      // DOS blue is ANSI 34, not 31
-        {0x04, "\x1b[0;31m"},      // DOS red is ANSI 31
-        {0x06, "\x1b[0;33m"},      // brown
-        {0x0E, "\x1b[0;93m"},      // yellow: bright brown
-        {0x08, "\x1b[0;90m"},      // dark grey
-        {0x1E, "\x1b[0;93;44m"},   // yellow on blue
-        {0x17, "\x1b[0;37;44m"},   // light grey on a colour is not the default
-        {0x70, "\x1b[0;30;47m"},   // black on light grey
-        {0xCF, "\x1b[0;97;41;5m"}, // white on red, blinking
+        {0x07, "\x1b[0m"},          // normal: the terminal's own colours
+        {0x87, "\x1b[0;5m"},        // normal, blinking
+        {0x01, "\x1b[0;34m"},       // DOS blue is ANSI 34, not 31
+        {0x04, "\x1b[0;31m"},       // DOS red is ANSI 31
+        {0x06, "\x1b[0;33m"},       // brown
+        {0x0E, "\x1b[0;93m"},       // yellow: bright brown
+        {0x08, "\x1b[0;90m"},       // dark grey
+        {0x1E, "\x1b[0;93;44m"},    // yellow on blue
+        {0x17, "\x1b[0;37;44m"},    // light grey on a colour is not the default
+        {0x70, "\x1b[0;30;47m"},    // black on light grey
+        {0xCF, "\x1b[0;97;41;5m"},  // white on red, blinking
     };
     for (const Case& c : cases)
         EXPECT_EQ(vt::SgrFor(c.attribute), c.sgr) << std::hex << int(c.attribute);

@@ -15,13 +15,9 @@ TEST(ConsoleStdout, BytesAreUtf8GlyphsAndOnlyTheFiveControlsAct) {
         std::string in, out;
     };
     const std::vector<Case> cases = {
-        {"plain text", "plain text"},
-        {"caf\x82", "café"},
-        {"\xc4\xc2\xb3", "─┬│"},
+        {"plain text", "plain text"},  {"caf\x82", "café"},        {"\xc4\xc2\xb3", "─┬│"},
         {"\x1b[31m", "←[31m"},  // an ESC from data must never reach the terminal
-        {"\x01\x07\x0e\x7f", "☺\a♫⌂"},
-        {"a\r\n\b\t", "a\r\n\b\t"},
-        {"\xff", "\u00a0"},
+        {"\x01\x07\x0e\x7f", "☺\a♫⌂"}, {"a\r\n\b\t", "a\r\n\b\t"}, {"\xff", "\u00a0"},
     };
     for (const Case& c : cases) {
         screen::StartForTest(25, false);
