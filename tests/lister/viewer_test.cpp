@@ -39,7 +39,7 @@ std::string StatusText(int end, int lines) {
 // by the paged listing on a screen tall enough to hold it all: that is what
 // the viewer must show, whatever line it scrolls to.
 class ViewerTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int Rows = 25;
     int lines = 0;
     std::vector<std::vector<screen::Cell>> expected;
@@ -187,7 +187,10 @@ TEST_F(ViewerTest, SpaceScrollsInTheNextScreenThenClosesAtTheEnd) {
 // row drawn over a longer one must not keep the longer one's last character.
 TEST_F(ViewerTest, ArrowKeysLeaveNoTailOfTheRowTheyOverwrite) {
     Build(4 * 130, 4, 0, 8);
-    struct { std::string keys; int top; } cases[] = {
+    struct {
+        std::string keys;
+        int top;
+    } cases[] = {
         {Times(3, Down), 3}, {End + Times(3, Up), lines - 24 - 3}, {Times(4, Down) + Up, 3}};
     for (const auto& c : cases) {
         EXPECT_EQ(View(c.keys), 0);
