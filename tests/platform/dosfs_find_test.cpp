@@ -259,24 +259,49 @@ TEST_F(DosFsTest, FailedSearchSaysWhy) {
     }
 }
 
-// Root reads every directory, so the unreadable case is run in a child that
-// has given up root.
+// Root reads and examines everything, so permission cases run in a child
+// that has given up root. The check's verdict is the child's exit status.
+enum ChildVerdict { Held = 0, Broken = 1, NoPrivilegeDrop = 2 };
+
+ChildVerdict RunWithoutRoot(bool (*check)()) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(NoPrivilegeDrop);
+        _exit(check() ? Held : Broken);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return Broken;
+    return static_cast<ChildVerdict>(WEXITSTATUS(status));
+}
+
 TEST_F(DosFsTest, UnreadableDirectoryFailsWithAccessError) {
     tree.Dir("locked");
     chmod(tree.Path("locked").c_str(), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    ChildVerdict verdict = RunWithoutRoot([] {
         dos::ffblk rec{};
-        bool failed = dos::findfirst("locked\\*.*", &rec, Everything) != 0;
-        _exit(failed && dos::LastFindError() == EACCES ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot give up root here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return dos::findfirst("locked\\*.*", &rec, Everything) != 0 &&
+               dos::LastFindError() == EACCES;
+    });
+    if (verdict == NoPrivilegeDrop) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_EQ(verdict, Held);
+}
+
+// A directory that can be read but not searched: its names are known, their
+// details are not.
+TEST_F(DosFsTest, EntriesThatCannotBeExaminedAreStillListed) {
+    tree.Dir("noexam");
+    tree.File("noexam/f.txt", 5);
+    tree.Dir("noexam/d");
+    chmod(tree.Path("noexam").c_str(), 0444);
+    ChildVerdict verdict = RunWithoutRoot([] {
+        std::vector<dos::ffblk> found = FindAll("noexam\\*.*", Everything);
+        if (dosfs_test::NamesOf(found) != Names{".", "..", "d", "f.txt"}) return false;
+        const dos::ffblk& file = found[3];
+        return found[2].ff_attrib == dos::FA_DIREC && file.ff_attrib == dos::FA_ARCH &&
+               file.ff_fsize == 0 && file.ff_fdate == DosDate(1980, 1, 1) && file.ff_ftime == 0;
+    });
+    if (verdict == NoPrivilegeDrop) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_EQ(verdict, Held);
 }
 
 TEST_F(DosFsTest, AbandonedSearchesDoNotBlockNewOnes) {
