@@ -59,13 +59,14 @@ bool PollUntil(int millis, Check done) {
 }
 
 // The pane is cleared first, so that it starts as blank as the model does;
-// the trailing sleep keeps the pane (and what the program left) visible.
+// the trailing sleep keeps the pane (and what the program left) visible,
+// and ends a server that a failed test left behind without Stop.
 std::string PaneCommand(const Run& run, const Options& options) {
     std::string program;
     for (const std::string& word : options.command) program += ShellQuote(word) + " ";
     return "printf '\\033[H\\033[2J'; " + program + "; echo $? > " +
            ShellQuote(run.statusFile + ".tmp") + " && mv " + ShellQuote(run.statusFile + ".tmp") +
-           " " + ShellQuote(run.statusFile) + "; exec sleep 600";
+           " " + ShellQuote(run.statusFile) + "; exec sleep 120";
 }
 
 size_t Utf8Length(unsigned char lead) {

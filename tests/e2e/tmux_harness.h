@@ -9,6 +9,10 @@
 //   ASSERT_TRUE(e2e::WaitForExit(run));
 //   EXPECT_EQ(e2e::CompareWithDump(run), "");
 //   e2e::Stop(run);
+//
+// Call Stop even when an assertion fails (from a fixture's TearDown): it
+// kills the run's tmux server. A server left behind ends by itself after two
+// minutes.
 #pragma once
 
 #include <string>
