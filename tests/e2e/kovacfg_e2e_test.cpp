@@ -1,0 +1,65 @@
+// The configuration tool's first screen in a real terminal: what tmux shows
+// must be what the tool drew, colours included.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/e2e/tmux_harness.h"
+
+namespace {
+
+std::string PaneRow(const e2e::Screen& pane, int y) {
+    std::string text;
+    for (const e2e::Cell& cell : pane.cells[static_cast<size_t>(y - 1)]) text += cell.glyph;
+    return text;
+}
+
+int PaneAttr(const e2e::Screen& pane, int x, int y) {
+    return pane.cells[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)].attr;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(KovacfgE2e, FirstScreenShowsInTerminalAsDrawnAndQuitLeavesFileAlone) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    if (!std::filesystem::exists(KOVA_BINARY)) GTEST_SKIP() << "the lister is not built";
+    char pattern[] = "/tmp/kovacfg_e2e_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    std::filesystem::copy_file(KOVA_BINARY, dir + "/kova");
+    const std::string before = Slurp(dir + "/kova");
+
+    e2e::Options options;
+    options.command = {KOVACFG_BINARY};
+    options.cwd = dir;
+    e2e::Run run = e2e::Start(options);
+    ASSERT_FALSE(run.socket.empty());
+    ASSERT_TRUE(e2e::WaitForText(run, "Your Choice->"));
+    e2e::Screen pane = e2e::CapturePane(run);
+    ASSERT_GE(pane.rows, 23);
+    EXPECT_EQ(PaneRow(pane, 1).substr(20, 25), "Korvala Configuration 1.0");
+    EXPECT_EQ(PaneAttr(pane, 21, 1) & 15, 15);
+    EXPECT_EQ(PaneRow(pane, 6).substr(8, 12), "EXAMPLE .EXE");
+    EXPECT_EQ(PaneAttr(pane, 9, 6) & 15, 11);
+    EXPECT_EQ(PaneAttr(pane, 64, 17) & 15, 13);  // "LIGHTMAGENTA" in its own colour
+    EXPECT_EQ(pane.cursorX, 23);
+    EXPECT_EQ(pane.cursorY, 23);
+
+    e2e::SendKeys(run, {"3", "Enter"});
+    ASSERT_TRUE(e2e::WaitForExit(run));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(e2e::CompareWithDump(run), "");
+    e2e::Stop(run);
+    EXPECT_TRUE(Slurp(dir + "/kova") == before);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
