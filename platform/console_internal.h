@@ -7,6 +7,9 @@
 
 namespace console {
 
+// Writes out standard output gathered since the last flush.
+void FlushStdout();
+
 // printf-style formatting into `out`; false on a bad format.
 bool FormatV(std::string& out, const char* format, va_list args);
 

@@ -103,6 +103,7 @@ int getch() {
         Codes.pop_front();
         return code;
     }
+    console::FlushStdout();
     term::Flush();
     term::KeyMode(true);
     int code = NextCode();
@@ -115,6 +116,7 @@ void sleep(int seconds) {
         Slept += seconds;
         return;
     }
+    console::FlushStdout();
     term::Flush();
     timespec left{seconds, 0};
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {

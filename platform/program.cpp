@@ -22,6 +22,7 @@ int RunBody(int argc, char** argv, int (*body)(int, char**)) {
     } catch (const ProgramEnd& end) {
         return end.status;
     } catch (const std::exception& error) {
+        console::FlushStdout();
         term::Flush();
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
@@ -35,6 +36,7 @@ int RunBody(int argc, char** argv, int (*body)(int, char**)) {
 int RunProgram(int argc, char** argv, int (*body)(int, char**)) {
     console::StartForRealRun();
     int status = RunBody(argc, argv, body);
+    console::FlushStdout();
     term::Flush();
     term::Restore();
     if (const char* dumpPath = std::getenv("KORVALA_SCREEN_DUMP"))

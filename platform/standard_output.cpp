@@ -20,6 +20,13 @@ namespace {
 bool LandsOnScreen = false;
 std::string Captured;
 
+// Standard output that does not land on the screen (a file, a pipe, another
+// terminal) is gathered and written in large pieces: a listing of 100,000
+// entries would otherwise cost a system call per piece of every line. It is
+// written out before every key wait and pause, and at the end.
+std::string Pending;
+constexpr size_t PendingLimit = 64 * 1024;
+
 void WriteToFd1(const std::string& bytes) {
     const char* data = bytes.data();
     size_t size = bytes.size();
@@ -93,11 +100,10 @@ void WriteStdout(const std::string& bytes) {
                 WriteLandingOnTerminal(bytes);
                 break;
             }
-            term::Flush();
-            WriteToFd1(cp437::ToUtf8KeepingControls(bytes));
-            break;
+            [[fallthrough]];
         case term::Mode::Detached:
-            WriteToFd1(cp437::ToUtf8KeepingControls(bytes));
+            Pending += cp437::ToUtf8KeepingControls(bytes);
+            if (Pending.size() >= PendingLimit) console::FlushStdout();
             break;
     }
 }
@@ -109,6 +115,12 @@ namespace console {
 void ResetStdout(bool landsOnScreen) {
     LandsOnScreen = landsOnScreen;
     Captured.clear();
+    Pending.clear();
+}
+
+void FlushStdout() {
+    WriteToFd1(Pending);
+    Pending.clear();
 }
 
 std::string TakeCapturedStdout() {
