@@ -103,6 +103,19 @@ bool ReadCursorAnswer(int fd, int& x, int& y) {
     }
 }
 
+// Between key reads the terminal neither echoes nor edits lines, so keys
+// typed while the program draws (a held-down arrow in the viewer) cannot
+// print themselves into the picture; signals still work, so Ctrl-C then
+// ends the program through the restore.
+void QuietModes() {
+    if (CurrentModeValue != Mode::Real || !HaveSavedModes) return;
+    struct termios modes = SavedModes;
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
 }  // namespace
 
 Mode CurrentMode() {
@@ -121,6 +134,7 @@ void StartRealRun() {
     if (TtyFd < 0) TtyFd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     SaveModesOnce();
     InstallHandlers();
+    QuietModes();
 }
 
 bool HasTty() {
@@ -184,7 +198,7 @@ bool StdoutIsConsoleTty() {
 void KeyMode(bool raw) {
     if (CurrentModeValue != Mode::Real || !HaveSavedModes) return;
     if (!raw) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
+        QuietModes();
         return;
     }
     struct termios modes = SavedModes;
