@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +70,35 @@ TEST(KovaE2e, PausedListingQuitAtThePromptEqualsTheModel) {
     ASSERT_TRUE(e2e::WaitForExit(run));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(e2e::CompareWithDump(run), "");
+    e2e::Stop(run);
+}
+
+std::string ReadFile(const std::string& path);
+
+// Killed while it waits for a key in raw mode, the lister still leaves the
+// terminal echoing and in line mode for the shell that follows.
+TEST(KovaE2e, TerminatedWhileWaitingLeavesTheTerminalAsFound) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    Dir dir;
+    for (int i = 0; i < 40; ++i) dir.File("file" + std::to_string(i) + ".txt", 10);
+    const std::string pidFile = dir.path + "/pid";
+    const std::string modesFile = dir.path + "/modes";
+    e2e::Options options;
+    options.command = {"/bin/sh", "-c",
+                       "sh -c 'echo $$ > " + pidFile + "; exec " + KOVA_BINARY +
+                           " /1' ; stty -a > " + modesFile};
+    options.cwd = dir.path;
+    options.rows = 15;
+    e2e::Run run = e2e::Start(options);
+    ASSERT_FALSE(run.socket.empty());
+    ASSERT_TRUE(e2e::WaitForText(run, "Q to quit>"));
+    ASSERT_EQ(kill(std::stoi(ReadFile(pidFile)), SIGTERM), 0);
+    ASSERT_TRUE(e2e::WaitForExit(run));
+    std::string modes = ReadFile(modesFile);
+    ASSERT_NE(modes.find("icanon"), std::string::npos) << modes;
+    for (const char* off : {"-icanon", "-echo ", "-isig", "-icrnl", "-ixon"}) {
+        EXPECT_EQ(modes.find(off), std::string::npos) << off << " left behind:\n" << modes;
+    }
     e2e::Stop(run);
 }
 
