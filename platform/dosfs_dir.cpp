@@ -1,9 +1,11 @@
 // Reading a host directory: one readdir pass, names sorted by their bytes,
 // DOS names given to the whole directory at once.
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,37 @@ bool IsDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// The directory's own size is a fair guess at what its names need on most
+// file systems; the guess only saves regrowing, since the room reserved is
+// not touched until names fill it.
+void ReserveFor(DIR* dir, HostDirectory* out) {
+    constexpr off_t MaxGuess = off_t{64} << 20;
+    struct stat info;
+    if (fstat(dirfd(dir), &info) != 0 || info.st_size <= 0) return;
+    auto guess = static_cast<std::size_t>(std::min(info.st_size, MaxGuess));
+    out->names.reserve(guess);
+    out->entries.reserve(guess / 16);
+}
+
+int ReadNames(DIR* dir, HostDirectory* out) {
+    errno = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsDotOrDotDot(entry->d_name)) {
+            if (int error = AddHostName(out, entry->d_name, entry->d_type)) return error;
+        }
+        errno = 0;
+    }
+    return errno;
+}
+
+void SortByHostName(HostDirectory* dir) {
+    const char* names = dir->names.data();
+    std::sort(dir->entries.begin(), dir->entries.end(),
+              [names](const HostEntry& a, const HostEntry& b) {
+                  return std::strcmp(names + a.nameOffset, names + b.nameOffset) < 0;
+              });
+}
+
 }  // namespace
 
 std::string JoinHostPath(const std::string& dir, const std::string& name) {
@@ -24,8 +57,9 @@ std::string JoinHostPath(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-int ReadHostDirectory(const std::string& hostDir, std::vector<HostEntry>* out) {
-    out->clear();
+int ReadHostDirectory(const std::string& hostDir, HostDirectory* out) {
+    out->names.clear();
+    out->entries.clear();
     DIR* dir = opendir(hostDir.c_str());
     if (!dir) return errno;
     int error = ReadOpenDirectory(dir, out);
@@ -33,25 +67,17 @@ int ReadHostDirectory(const std::string& hostDir, std::vector<HostEntry>* out) {
     return error;
 }
 
-int ReadOpenDirectory(DIR* dir, std::vector<HostEntry>* out) {
-    out->clear();
-    errno = 0;
-    while (const dirent* entry = readdir(dir)) {
-        if (!IsDotOrDotDot(entry->d_name)) out->push_back({entry->d_name, "", entry->d_type});
-        errno = 0;
+int ReadOpenDirectory(DIR* dir, HostDirectory* out) {
+    out->names.clear();
+    out->entries.clear();
+    ReserveFor(dir, out);
+    int error = ReadNames(dir, out);
+    if (error != 0) {
+        *out = HostDirectory{};
+        return error;
     }
-    int readError = errno;
-    if (readError != 0) {
-        out->clear();
-        return readError;
-    }
-    std::sort(out->begin(), out->end(),
-              [](const HostEntry& a, const HostEntry& b) { return a.hostName < b.hostName; });
-    std::vector<std::string> hostNames;
-    hostNames.reserve(out->size());
-    for (const HostEntry& entry : *out) hostNames.push_back(entry.hostName);
-    std::vector<std::string> dosNames = DosNamesFor(hostNames);
-    for (std::size_t i = 0; i < out->size(); ++i) (*out)[i].dosName = std::move(dosNames[i]);
+    SortByHostName(out);
+    AssignDosNames(out);
     return 0;
 }
 

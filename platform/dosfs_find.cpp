@@ -21,7 +21,7 @@ namespace dos {
 namespace {
 
 struct FoundEntry {
-    std::string name;
+    char name[DosNameSize];
     unsigned char attrib;
     std::uint16_t time;
     std::uint16_t date;
@@ -49,33 +49,37 @@ constexpr std::uint16_t FirstDosDate = (1 << 5) | 1;  // 1980-01-01
 
 // ---- Wildcards ----
 
+constexpr std::size_t TemplateSize = 11;
+using Template = std::array<char, TemplateSize>;
+
 // One part of the 11-character template: "*" fills the rest with "?",
 // what does not fit is dropped, blanks pad.
-std::string TemplatePart(std::string_view part, std::size_t width) {
-    std::string filled;
+void FillTemplatePart(std::string_view part, char* out, std::size_t width) {
+    std::size_t filled = 0;
     for (char c : part) {
-        if (filled.size() == width) break;
+        if (filled == width) break;
         if (c == '*') {
-            filled.resize(width, '?');
-            break;
+            std::fill(out + filled, out + width, '?');
+            return;
         }
-        filled += UpperAscii(c);
+        out[filled++] = UpperAscii(c);
     }
-    filled.resize(width, ' ');
-    return filled;
+    std::fill(out + filled, out + width, ' ');
 }
 
 // Names are split as the lister splits them: one that begins with "." is
 // all name, like "." and "..".
-std::string TemplateOf(std::string_view name) {
+Template TemplateOf(std::string_view name) {
+    Template filled;
     std::size_t dot = name.find('.');
-    if (dot == 0 || dot == std::string_view::npos)
-        return TemplatePart(name, 8) + TemplatePart("", 3);
-    return TemplatePart(name.substr(0, dot), 8) + TemplatePart(name.substr(dot + 1), 3);
+    bool noExtension = dot == 0 || dot == std::string_view::npos;
+    FillTemplatePart(noExtension ? name : name.substr(0, dot), filled.data(), 8);
+    FillTemplatePart(noExtension ? std::string_view() : name.substr(dot + 1), filled.data() + 8, 3);
+    return filled;
 }
 
-bool TemplateMatches(const std::string& pattern, const std::string& name) {
-    for (std::size_t i = 0; i < pattern.size(); ++i)
+bool TemplateMatches(const Template& pattern, const Template& name) {
+    for (std::size_t i = 0; i < TemplateSize; ++i)
         if (pattern[i] != '?' && pattern[i] != name[i]) return false;
     return true;
 }
@@ -87,17 +91,23 @@ bool HasWildcard(std::string_view text) {
 struct NameTest {
     std::string typed;
     bool wild;
-    std::string pattern;  // template, when wild
+    bool matchesAll;   // a template of "?" only, as "*.*" gives
+    Template pattern;  // when wild
     std::string typedCp437;
 };
 
 NameTest MakeNameTest(const std::string& typed) {
-    return {typed, HasWildcard(typed), TemplateOf(typed), HostNameToCp437(typed, nullptr)};
+    NameTest test{typed, HasWildcard(typed), false, TemplateOf(typed),
+                  HostNameToCp437(typed, nullptr)};
+    test.matchesAll = test.wild && std::all_of(test.pattern.begin(), test.pattern.end(),
+                                               [](char c) { return c == '?'; });
+    return test;
 }
 
 // Without wildcards the typed name is looked for as a DOS name, or as the
 // host name a Linux user may type.
-bool NameMatches(const NameTest& test, const std::string& dosName, const std::string& hostName) {
+bool NameMatches(const NameTest& test, const char* dosName, const char* hostName) {
+    if (test.matchesAll) return true;
     if (test.wild) return TemplateMatches(test.pattern, TemplateOf(dosName));
     return SameIgnoringCase(dosName, test.typed) || SameIgnoringCase(dosName, test.typedCp437) ||
            SameIgnoringCase(hostName, test.typed);
@@ -105,20 +115,28 @@ bool NameMatches(const NameTest& test, const std::string& dosName, const std::st
 
 // ---- Examining entries ----
 
-bool IsHiddenName(const std::string& hostName) {
-    return hostName[0] == '.' && hostName != "." && hostName != "..";
+bool IsHiddenName(const char* hostName) {
+    return hostName[0] == '.' && std::strcmp(hostName, ".") != 0 &&
+           std::strcmp(hostName, "..") != 0;
 }
 
-unsigned char AttributesOf(mode_t mode, const std::string& hostName) {
+unsigned char AttributesOf(mode_t mode, const char* hostName) {
     unsigned char attrib = S_ISDIR(mode) ? FA_DIREC : S_ISREG(mode) ? FA_ARCH : FA_SYSTEM;
     if (!(mode & S_IWUSR)) attrib |= FA_RDONLY;
     if (IsHiddenName(hostName)) attrib |= FA_HIDDEN;
     return attrib;
 }
 
-FoundEntry RecordOf(const struct stat& info, const std::string& hostName,
-                    const std::string& dosName) {
-    FoundEntry found{dosName, AttributesOf(info.st_mode, hostName), 0, 0, 0};
+FoundEntry RecordWithName(const char* dosName) {
+    FoundEntry found{};
+    std::size_t length = std::min(std::strlen(dosName), sizeof found.name - 1);
+    std::memcpy(found.name, dosName, length);
+    return found;
+}
+
+FoundEntry RecordOf(const struct stat& info, const char* hostName, const char* dosName) {
+    FoundEntry found = RecordWithName(dosName);
+    found.attrib = AttributesOf(info.st_mode, hostName);
     PackDosTime(info.st_mtime, &found.date, &found.time);
     // DOS gives a directory no size; Linux reports its block size.
     found.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
@@ -126,60 +144,64 @@ FoundEntry RecordOf(const struct stat& info, const std::string& hostName,
 }
 
 // An entry that cannot be examined is still listed with what readdir told.
-FoundEntry RecordOfUnknown(const HostEntry& entry) {
-    mode_t mode =
-        entry.dirType == DT_DIR ? S_IFDIR
-        : entry.dirType == DT_REG || entry.dirType == DT_LNK || entry.dirType == DT_UNKNOWN
-            ? S_IFREG
-            : S_IFIFO;
-    FoundEntry found{entry.dosName, AttributesOf(mode | S_IWUSR, entry.hostName), 0, FirstDosDate,
-                     0};
+FoundEntry RecordOfUnknown(unsigned char dirType, const char* hostName, const char* dosName) {
+    mode_t mode = dirType == DT_DIR                                                 ? S_IFDIR
+                  : dirType == DT_REG || dirType == DT_LNK || dirType == DT_UNKNOWN ? S_IFREG
+                                                                                    : S_IFIFO;
+    FoundEntry found = RecordWithName(dosName);
+    found.attrib = AttributesOf(mode | S_IWUSR, hostName);
+    found.date = FirstDosDate;
     return found;
 }
 
 // A link shows as what it points to; a dangling one as an empty file with
 // the link's own time.
-FoundEntry Examine(int dirFd, const HostEntry& entry) {
+FoundEntry Examine(int dirFd, unsigned char dirType, const char* hostName, const char* dosName) {
     struct stat info;
-    if (fstatat(dirFd, entry.hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return RecordOfUnknown(entry);
+    if (fstatat(dirFd, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return RecordOfUnknown(dirType, hostName, dosName);
     if (S_ISLNK(info.st_mode)) {
         struct stat target;
-        if (fstatat(dirFd, entry.hostName.c_str(), &target, 0) == 0) {
+        if (fstatat(dirFd, hostName, &target, 0) == 0) {
             info = target;
         } else {
             info.st_mode = S_IFREG | (info.st_mode & 07777);
             info.st_size = 0;
         }
     }
-    return RecordOf(info, entry.hostName, entry.dosName);
+    return RecordOf(info, hostName, dosName);
 }
 
 bool Selected(unsigned char attrib, int mask) {
     return (attrib & SelectableBits & ~mask) == 0;
 }
 
-// "." and ".." lead every directory but the root, as on DOS.
-std::vector<HostEntry> WithDotEntries(const std::string& hostDir, std::vector<HostEntry> entries) {
-    if (hostDir == "/") return entries;
-    entries.insert(entries.begin(), {{".", ".", DT_DIR}, {"..", "..", DT_DIR}});
-    return entries;
+void CollectOne(int dirFd, const NameTest& test, int mask, unsigned char dirType,
+                const char* hostName, const char* dosName, std::vector<FoundEntry>* found) {
+    if (!NameMatches(test, dosName, hostName)) return;
+    FoundEntry record = Examine(dirFd, dirType, hostName, dosName);
+    if (Selected(record.attrib, mask)) found->push_back(record);
 }
 
 // 0 and the matching entries of a directory, or the errno that stopped it.
+// The host names are let go as soon as the records are made.
 int CollectMatches(const std::string& hostDir, const std::string& typedName, int mask,
                    std::vector<FoundEntry>* found) {
     DIR* dir = opendir(hostDir.c_str());
     if (!dir) return errno;
-    std::vector<HostEntry> entries;
+    HostDirectory entries;
     int error = ReadOpenDirectory(dir, &entries);
     if (error == 0) {
         NameTest test = MakeNameTest(typedName);
-        for (const HostEntry& entry : WithDotEntries(hostDir, std::move(entries))) {
-            if (!NameMatches(test, entry.dosName, entry.hostName)) continue;
-            FoundEntry record = Examine(dirfd(dir), entry);
-            if (Selected(record.attrib, mask)) found->push_back(std::move(record));
+        if (test.matchesAll) found->reserve(entries.entries.size() + 2);
+        // "." and ".." lead every directory but the root, as on DOS.
+        if (hostDir != "/") {
+            for (const char* dot : {".", ".."})
+                CollectOne(dirfd(dir), test, mask, DT_DIR, dot, dot, found);
         }
+        for (const HostEntry& entry : entries.entries)
+            CollectOne(dirfd(dir), test, mask, entry.dirType, HostNameOf(entries, entry),
+                       entry.dosName, found);
     }
     closedir(dir);
     return error;
@@ -202,7 +224,11 @@ int VolumeLabelSearch(const std::string& hostDir, std::vector<FoundEntry>* found
     struct stat info;
     if (stat(hostDir.c_str(), &info) != 0) return errno;
     std::string label = VolumeLabelOf(info.st_dev);
-    if (!label.empty()) found->push_back({label, FA_LABEL, 0, FirstDosDate, 0});
+    if (label.empty()) return 0;
+    FoundEntry record = RecordWithName(label.c_str());
+    record.attrib = FA_LABEL;
+    record.date = FirstDosDate;
+    found->push_back(record);
     return 0;
 }
 
@@ -235,8 +261,8 @@ void Deliver(const FoundEntry& entry, ffblk* rec) {
     rec->ff_ftime = entry.time;
     rec->ff_fdate = entry.date;
     rec->ff_fsize = entry.size;
-    std::size_t length = std::min(entry.name.size(), sizeof rec->ff_name - 1);
-    std::memcpy(rec->ff_name, entry.name.data(), length);
+    std::size_t length = std::min(std::strlen(entry.name), sizeof rec->ff_name - 1);
+    std::memcpy(rec->ff_name, entry.name, length);
     rec->ff_name[length] = '\0';
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -20,13 +21,15 @@ namespace dos {
 // A host name (UTF-8) as code page 437 bytes: characters CP437 lacks, and
 // bytes that are not valid UTF-8, become "_". *lossy tells whether any did.
 std::string HostNameToCp437(std::string_view hostName, bool* lossy);
+// The same into *out, whose storage is reused from name to name.
+void HostNameToCp437(std::string_view hostName, std::string* out, bool* lossy);
 
 // Letters, digits, bytes from 128 up and ! # $ % & ' ( ) - @ ^ _ ` { } ~.
 bool IsAllowedDosChar(unsigned char c);
 
 // True when a converted name may stand as its own DOS name: a plain 8.3 name,
 // or a short name that begins with "." (the lister keeps those whole).
-bool IsKeptDosName(const std::string& cp437);
+bool IsKeptDosName(std::string_view cp437);
 
 // The DOS names of the entries of one directory, in the order given. The
 // names must come sorted by their bytes: aliases are numbered in that order,
@@ -40,19 +43,44 @@ bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // ---- Host directories (dosfs_dir.cpp) ----
 
+// Room for any DOS name given out: 8.3 names, labels, and aliases whose
+// number has grown to ten digits.
+constexpr std::size_t DosNameSize = 16;
+
 struct HostEntry {
-    std::string hostName;
-    std::string dosName;
+    std::uint32_t nameOffset;  // of its host name in HostDirectory::names
+    char dosName[DosNameSize];
     unsigned char dirType;  // readdir's d_type, DT_UNKNOWN when not known
 };
+
+// The entries of one host directory. A directory may hold hundreds of
+// thousands of entries: their host names lie end to end in one buffer, each
+// zero-terminated, rather than in a string apiece.
+struct HostDirectory {
+    std::vector<char> names;
+    std::vector<HostEntry> entries;
+};
+
+inline const char* HostNameOf(const HostDirectory& dir, const HostEntry& entry) {
+    return dir.names.data() + entry.nameOffset;
+}
+
+// Appends a host name, its DOS name not yet given. EOVERFLOW when the
+// buffer's offsets would no longer fit, else 0.
+int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dirType);
+
+// Gives every entry its DOS name. The entries must be sorted by their host
+// names' bytes: aliases are numbered in that order, which keeps them the same
+// from run to run.
+void AssignDosNames(HostDirectory* dir);
 
 // Reads a directory in one pass: its entries without "." and "..", sorted by
 // the host names' bytes, each with its DOS name. 0, or the errno of the
 // failure.
-int ReadHostDirectory(const std::string& hostDir, std::vector<HostEntry>* out);
+int ReadHostDirectory(const std::string& hostDir, HostDirectory* out);
 // The same for a directory already open; it stays open, so that its entries
 // can then be examined through its descriptor.
-int ReadOpenDirectory(DIR* dir, std::vector<HostEntry>* out);
+int ReadOpenDirectory(DIR* dir, HostDirectory* out);
 
 // "dir/name" with exactly one slash between.
 std::string JoinHostPath(const std::string& dir, const std::string& name);

@@ -1,13 +1,9 @@
-// DOS names for host names: UTF-8 to code page 437, the 8.3 test, and the
-// numbered short aliases given to every name that is not already 8.3.
+// DOS names for host names: UTF-8 to code page 437 and the 8.3 test. The
+// numbered aliases for the other names are made in dosfs_aliases.cpp.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
-#include <utility>
-#include <vector>
 
 #include "platform/dosfs_internal.h"
 
@@ -33,17 +29,20 @@ constexpr std::array<std::uint16_t, 128> UpperHalf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// CP437 byte of a Unicode character, 0 when the code page lacks it.
+// CP437 byte of a Unicode character, 0 when the code page lacks it. The
+// upper half's characters all lie below U+25A1, so one table indexed by the
+// code point answers without searching.
+constexpr std::uint32_t ReverseTableSize = 0x25A1;
+
 unsigned char Cp437ByteOf(std::uint32_t codePoint) {
     if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<unsigned char>(codePoint);
-    static const std::unordered_map<std::uint32_t, unsigned char> reverse = [] {
-        std::unordered_map<std::uint32_t, unsigned char> table;
+    static const std::array<unsigned char, ReverseTableSize> reverse = [] {
+        std::array<unsigned char, ReverseTableSize> table{};
         for (std::size_t i = 0; i < UpperHalf.size(); ++i)
-            table.emplace(UpperHalf[i], static_cast<unsigned char>(128 + i));
+            table[UpperHalf[i]] = static_cast<unsigned char>(128 + i);
         return table;
     }();
-    auto found = reverse.find(codePoint);
-    return found == reverse.end() ? 0 : found->second;
+    return codePoint < ReverseTableSize ? reverse[codePoint] : 0;
 }
 
 // One UTF-8 character from text[*pos]; advances *pos. Returns -1 for a byte
@@ -77,59 +76,48 @@ long DecodeUtf8(std::string_view text, std::size_t* pos) {
     return static_cast<long>(value);
 }
 
-bool IsPlainEightThree(const std::string& name) {
+// The CP437 byte for one character, '_' (and *replaced set) for what the
+// code page cannot show. Control characters are kept: the 8.3 test refuses
+// them, and the alias turns them into "_".
+char Cp437CharOf(long codePoint, bool* replaced) {
+    unsigned char byte = codePoint < 0 ? 0 : Cp437ByteOf(static_cast<std::uint32_t>(codePoint));
+    if (codePoint >= 0 && codePoint < 0x20) byte = static_cast<unsigned char>(codePoint);
+    if (byte == 0 || byte == 0x7F) {
+        byte = '_';
+        *replaced = true;
+    }
+    return static_cast<char>(byte);
+}
+
+constexpr std::array<bool, 256> AllowedDosChars = [] {
+    std::array<bool, 256> allowed{};
+    for (std::size_t c = 128; c < 256; ++c) allowed[c] = true;
+    for (char c = 'A'; c <= 'Z'; ++c) allowed[static_cast<unsigned char>(c)] = true;
+    for (char c = 'a'; c <= 'z'; ++c) allowed[static_cast<unsigned char>(c)] = true;
+    for (char c = '0'; c <= '9'; ++c) allowed[static_cast<unsigned char>(c)] = true;
+    for (char c : std::string_view("!#$%&'()-@^_`{}~"))
+        allowed[static_cast<unsigned char>(c)] = true;
+    return allowed;
+}();
+
+bool IsNameChar(char c) {
+    return c == '.' || AllowedDosChars[static_cast<unsigned char>(c)];
+}
+
+bool IsPlainEightThree(std::string_view name) {
     std::size_t dot = name.find('.');
     if (dot != name.rfind('.')) return false;
-    std::size_t baseLength = dot == std::string::npos ? name.size() : dot;
-    std::size_t extLength = dot == std::string::npos ? 0 : name.size() - dot - 1;
+    std::size_t baseLength = dot == std::string_view::npos ? name.size() : dot;
+    std::size_t extLength = dot == std::string_view::npos ? 0 : name.size() - dot - 1;
     if (baseLength < 1 || baseLength > 8 || extLength > 3) return false;
-    if (dot != std::string::npos && extLength == 0) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return c == '.' || IsAllowedDosChar(static_cast<unsigned char>(c));
-    });
+    if (dot != std::string_view::npos && extLength == 0) return false;
+    return std::all_of(name.begin(), name.end(), IsNameChar);
 }
 
-bool IsShortDotName(const std::string& name) {
+bool IsShortDotName(std::string_view name) {
     if (name.size() < 2 || name.size() > 8 || name[0] != '.') return false;
-    if (name.find_first_not_of('.') == std::string::npos) return false;
-    return std::all_of(name.begin() + 1, name.end(), [](char c) {
-        return c == '.' || IsAllowedDosChar(static_cast<unsigned char>(c));
-    });
-}
-
-// Blanks and dots are left out, anything not allowed becomes "_", letters
-// go upper case; at most `limit` characters are kept.
-std::string AliasPiece(std::string_view text, std::size_t limit) {
-    std::string piece;
-    for (char c : text) {
-        if (piece.size() == limit) break;
-        if (c == ' ' || c == '.') continue;
-        piece += IsAllowedDosChar(static_cast<unsigned char>(c)) ? UpperAscii(c) : '_';
-    }
-    return piece;
-}
-
-struct AliasParts {
-    std::string base;  // up to 6 characters
-    std::string ext;   // up to 3, empty when the name has none
-};
-
-AliasParts AliasPartsOf(const std::string& cp437) {
-    std::size_t dot = cp437.rfind('.');
-    if (dot == std::string::npos) return {AliasPiece(cp437, 6), ""};
-    std::string_view text(cp437);
-    return {AliasPiece(text.substr(0, dot), 6), AliasPiece(text.substr(dot + 1), 3)};
-}
-
-// BASE~N[.EXT], the base cut so that the name part stays within 8.
-std::string AliasWithNumber(const AliasParts& parts, unsigned long number) {
-    std::string digits = std::to_string(number);
-    std::size_t room = digits.size() < 7 ? 7 - digits.size() : 0;
-    std::string alias = parts.base.substr(0, std::min(room, parts.base.size()));
-    alias += '~';
-    alias += digits;
-    if (!parts.ext.empty()) alias += "." + parts.ext;
-    return alias;
+    if (name.find_first_not_of('.') == std::string_view::npos) return false;
+    return std::all_of(name.begin() + 1, name.end(), IsNameChar);
 }
 
 }  // namespace
@@ -151,64 +139,36 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string HostNameToCp437(std::string_view hostName, bool* lossy) {
-    std::string out;
-    out.reserve(hostName.size());
+void HostNameToCp437(std::string_view hostName, std::string* out, bool* lossy) {
+    out->clear();
     bool replaced = false;
     std::size_t pos = 0;
     while (pos < hostName.size()) {
-        long codePoint = DecodeUtf8(hostName, &pos);
-        unsigned char byte = codePoint < 0 ? 0 : Cp437ByteOf(static_cast<std::uint32_t>(codePoint));
-        if (codePoint >= 0 && codePoint < 0x20)
-            byte = static_cast<unsigned char>(codePoint);  // kept: the 8.3 test refuses it
-        if (byte == 0 || byte == 0x7F) {
-            byte = '_';
-            replaced = true;
+        auto byte = static_cast<unsigned char>(hostName[pos]);
+        // Plain ASCII, nearly every name, needs no decoding.
+        if (byte >= 0x20 && byte < 0x7F) {
+            *out += static_cast<char>(byte);
+            ++pos;
+            continue;
         }
-        out += static_cast<char>(byte);
+        *out += Cp437CharOf(DecodeUtf8(hostName, &pos), &replaced);
     }
     if (lossy) *lossy = replaced;
+}
+
+std::string HostNameToCp437(std::string_view hostName, bool* lossy) {
+    std::string out;
+    out.reserve(hostName.size());
+    HostNameToCp437(hostName, &out, lossy);
     return out;
 }
 
 bool IsAllowedDosChar(unsigned char c) {
-    if (c >= 128) return true;
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
-           std::string_view::npos;
+    return AllowedDosChars[c];
 }
 
-bool IsKeptDosName(const std::string& cp437) {
+bool IsKeptDosName(std::string_view cp437) {
     return IsPlainEightThree(cp437) || IsShortDotName(cp437);
-}
-
-std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostNames) {
-    std::vector<std::string> dosNames(sortedHostNames.size());
-    std::vector<std::size_t> needAlias;
-    // Real short names are claimed first, so an alias never takes the name
-    // of a file that is really called that.
-    std::unordered_set<std::string> taken;
-    for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
-        bool lossy = false;
-        dosNames[i] = HostNameToCp437(sortedHostNames[i], &lossy);
-        if (!lossy && IsKeptDosName(dosNames[i]))
-            taken.insert(UpperAscii(dosNames[i]));
-        else
-            needAlias.push_back(i);
-    }
-    // One counter per base and extension, so that a directory of many
-    // similar names is numbered in one sweep, not searched from 1 each time.
-    std::unordered_map<std::string, unsigned long> nextNumber;
-    for (std::size_t i : needAlias) {
-        AliasParts parts = AliasPartsOf(dosNames[i]);
-        unsigned long& number =
-            nextNumber.try_emplace(parts.base + "/" + parts.ext, 1).first->second;
-        std::string alias = AliasWithNumber(parts, number);
-        while (!taken.insert(alias).second) alias = AliasWithNumber(parts, ++number);
-        ++number;
-        dosNames[i] = std::move(alias);
-    }
-    return dosNames;
 }
 
 }  // namespace dos

@@ -67,13 +67,13 @@ int DirectoryError(const std::string& hostPath) {
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
-const HostEntry* FindByName(const std::vector<HostEntry>& entries, const std::string& component) {
-    for (const HostEntry& entry : entries)
-        if (SameIgnoringCase(entry.hostName, component)) return &entry;
+const HostEntry* FindByName(const HostDirectory& dir, const std::string& component) {
+    for (const HostEntry& entry : dir.entries)
+        if (SameIgnoringCase(HostNameOf(dir, entry), component)) return &entry;
     // The typed text may be a DOS name as given out (CP437 bytes) or typed
     // on a UTF-8 terminal: both are tried.
     std::string asCp437 = HostNameToCp437(component, nullptr);
-    for (const HostEntry& entry : entries)
+    for (const HostEntry& entry : dir.entries)
         if (SameIgnoringCase(entry.dosName, component) || SameIgnoringCase(entry.dosName, asCp437))
             return &entry;
     return nullptr;
@@ -86,11 +86,11 @@ int FindComponent(const std::string& hostDir, const std::string& component, std:
         *hostName = component;
         return 0;
     }
-    std::vector<HostEntry> entries;
-    if (int error = ReadHostDirectory(hostDir, &entries)) return error;
-    const HostEntry* found = FindByName(entries, component);
+    HostDirectory dir;
+    if (int error = ReadHostDirectory(hostDir, &dir)) return error;
+    const HostEntry* found = FindByName(dir, component);
     if (!found) return ENOENT;
-    *hostName = found->hostName;
+    *hostName = HostNameOf(dir, *found);
     return 0;
 }
 
@@ -99,10 +99,10 @@ std::string DosNameInDirectory(const std::string& parentDir, const std::string& 
     bool lossy = false;
     std::string cp437 = HostNameToCp437(hostName, &lossy);
     if (!lossy && IsKeptDosName(cp437)) return cp437;
-    std::vector<HostEntry> entries;
-    ReadHostDirectory(parentDir, &entries);
-    for (const HostEntry& entry : entries)
-        if (entry.hostName == hostName) return entry.dosName;
+    HostDirectory dir;
+    ReadHostDirectory(parentDir, &dir);
+    for (const HostEntry& entry : dir.entries)
+        if (HostNameOf(dir, entry) == hostName) return entry.dosName;
     // Gone from its directory meanwhile: named as if it stood alone.
     return DosNamesFor({hostName}).front();
 }

@@ -1,0 +1,232 @@
+// The numbered short aliases given to every host name that is not already a
+// DOS name. A directory can hold hundreds of thousands of names, so the names
+// taken and the numbers reached are kept in flat tables sized once, not in
+// node-based sets of strings.
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dosfs_internal.h"
+
+namespace dos {
+
+namespace {
+
+constexpr std::size_t BaseLimit = 6;
+constexpr std::size_t ExtLimit = 3;
+// Where the extension waits in a DOS name field until the alias is made.
+constexpr std::size_t ExtSlot = BaseLimit + 1;
+
+// A power of two at least twice `count`, so that probes stay short.
+std::size_t TableSizeFor(std::size_t count) {
+    std::size_t size = 16;
+    while (size < count * 2) size *= 2;
+    return size;
+}
+
+std::uint64_t Mixed(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// Names are taken regardless of letter case, so they hash upper-cased.
+std::uint64_t HashIgnoringCase(const char* name) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (; *name != '\0'; ++name) {
+        h ^= static_cast<unsigned char>(UpperAscii(*name));
+        h *= 0x100000001b3ULL;
+    }
+    return Mixed(h);
+}
+
+// ---- The names taken ----
+
+// Open addressing over the entries: a slot holds an entry's index plus one,
+// 0 when empty; the name itself stays in the entry's DOS name field.
+struct TakenNames {
+    const std::vector<HostEntry>* entries;
+    std::vector<std::uint32_t> slots;
+};
+
+TakenNames MakeTakenNames(const std::vector<HostEntry>& entries) {
+    return {&entries, std::vector<std::uint32_t>(TableSizeFor(entries.size()), 0)};
+}
+
+// The slot that holds `name`, else the empty slot where it would go.
+std::uint32_t* SlotFor(TakenNames* taken, const char* name) {
+    std::size_t mask = taken->slots.size() - 1;
+    for (std::size_t i = HashIgnoringCase(name) & mask;; i = (i + 1) & mask) {
+        std::uint32_t& slot = taken->slots[i];
+        if (slot == 0) return &slot;
+        const char* held = (*taken->entries)[slot - 1].dosName;
+        if (SameIgnoringCase(held, name)) return &slot;
+    }
+}
+
+bool IsTaken(TakenNames* taken, const char* name) {
+    return *SlotFor(taken, name) != 0;
+}
+
+void Take(TakenNames* taken, std::size_t index) {
+    std::uint32_t* slot = SlotFor(taken, (*taken->entries)[index].dosName);
+    if (*slot == 0) *slot = static_cast<std::uint32_t>(index + 1);
+}
+
+// ---- One counter per base and extension ----
+
+struct CounterSlot {
+    char key[BaseLimit + ExtLimit + 1];  // base and extension, zero-padded; last byte 1 when used
+    std::uint32_t next;
+};
+
+struct Counters {
+    std::vector<CounterSlot> slots;
+};
+
+// The alias pieces are kept in one key: the base's 6 places, then the
+// extension's 3. Neither piece can hold a zero byte, so padding with zeros
+// keeps "AB" + "C" apart from "ABC" + "".
+void CounterKeyOf(const char* base, const char* ext, char* key) {
+    std::memset(key, 0, BaseLimit + ExtLimit + 1);
+    std::memcpy(key, base, std::strlen(base));
+    std::memcpy(key + BaseLimit, ext, std::strlen(ext));
+    key[BaseLimit + ExtLimit] = 1;
+}
+
+std::uint32_t* CounterFor(Counters* counters, const char* base, const char* ext) {
+    char key[sizeof CounterSlot::key];
+    CounterKeyOf(base, ext, key);
+    std::uint64_t h = 0;
+    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    std::size_t mask = counters->slots.size() - 1;
+    for (std::size_t i = Mixed(h) & mask;; i = (i + 1) & mask) {
+        CounterSlot& slot = counters->slots[i];
+        if (slot.key[BaseLimit + ExtLimit] == 0) {
+            std::memcpy(slot.key, key, sizeof key);
+            slot.next = 1;
+            return &slot.next;
+        }
+        if (std::memcmp(slot.key, key, sizeof key) == 0) return &slot.next;
+    }
+}
+
+// ---- Making an alias ----
+
+// Blanks and dots are left out, anything not allowed becomes "_", letters
+// go upper case; at most `limit` characters are kept, then a zero.
+void AliasPiece(std::string_view text, std::size_t limit, char* piece) {
+    std::size_t length = 0;
+    for (char c : text) {
+        if (length == limit) break;
+        if (c == ' ' || c == '.') continue;
+        piece[length++] = IsAllowedDosChar(static_cast<unsigned char>(c)) ? UpperAscii(c) : '_';
+    }
+    piece[length] = '\0';
+}
+
+// The base (before the last dot) and the extension (after it) an alias is
+// made from, parked in the entry's DOS name field until its number is known.
+void ParkAliasPieces(std::string_view cp437, char* field) {
+    std::size_t dot = cp437.rfind('.');
+    if (dot == std::string_view::npos) {
+        AliasPiece(cp437, BaseLimit, field);
+        field[ExtSlot] = '\0';
+        return;
+    }
+    AliasPiece(cp437.substr(0, dot), BaseLimit, field);
+    AliasPiece(cp437.substr(dot + 1), ExtLimit, field + ExtSlot);
+}
+
+// BASE~N[.EXT], the base cut so that the name part stays within 8.
+void AliasWithNumber(const char* base, const char* ext, std::uint32_t number, char* alias) {
+    char digits[12];
+    std::size_t digitCount = 0;
+    do {
+        digits[digitCount++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    std::size_t room = digitCount < 7 ? 7 - digitCount : 0;
+    std::size_t length = std::min(room, std::strlen(base));
+    std::memcpy(alias, base, length);
+    alias[length++] = '~';
+    while (digitCount > 0) alias[length++] = digits[--digitCount];
+    if (ext[0] != '\0') {
+        alias[length++] = '.';
+        for (; *ext != '\0'; ++ext) alias[length++] = *ext;
+    }
+    alias[length] = '\0';
+}
+
+// Real short names are claimed first, so an alias never takes the name of a
+// file that is really called that. Returns the entries still to be aliased,
+// their pieces parked in their DOS name fields.
+std::vector<std::uint32_t> ClaimKeptNames(HostDirectory* dir, TakenNames* taken) {
+    std::vector<std::uint32_t> needAlias;
+    std::string cp437;
+    for (std::size_t i = 0; i < dir->entries.size(); ++i) {
+        HostEntry& entry = dir->entries[i];
+        bool lossy = false;
+        HostNameToCp437(HostNameOf(*dir, entry), &cp437, &lossy);
+        if (!lossy && IsKeptDosName(cp437)) {
+            std::memcpy(entry.dosName, cp437.c_str(), cp437.size() + 1);
+            Take(taken, i);
+        } else {
+            ParkAliasPieces(cp437, entry.dosName);
+            needAlias.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    return needAlias;
+}
+
+}  // namespace
+
+int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dirType) {
+    // Offsets are 32 bits, and alias numbers must stay within 10 digits.
+    constexpr std::size_t Limit = std::numeric_limits<std::uint32_t>::max() / 4;
+    if (dir->names.size() + hostName.size() + 1 > Limit || dir->entries.size() >= Limit)
+        return EOVERFLOW;
+    HostEntry entry{static_cast<std::uint32_t>(dir->names.size()), {}, dirType};
+    dir->names.insert(dir->names.end(), hostName.begin(), hostName.end());
+    dir->names.push_back('\0');
+    dir->entries.push_back(entry);
+    return 0;
+}
+
+void AssignDosNames(HostDirectory* dir) {
+    TakenNames taken = MakeTakenNames(dir->entries);
+    std::vector<std::uint32_t> needAlias = ClaimKeptNames(dir, &taken);
+    // One counter per base and extension, so that a directory of many
+    // similar names is numbered in one sweep, not searched from 1 each time.
+    Counters counters{std::vector<CounterSlot>(TableSizeFor(needAlias.size()), CounterSlot{})};
+    for (std::uint32_t i : needAlias) {
+        char* field = dir->entries[i].dosName;
+        char base[BaseLimit + 1], ext[ExtLimit + 1], alias[DosNameSize];
+        std::memcpy(base, field, sizeof base);
+        std::memcpy(ext, field + ExtSlot, sizeof ext);
+        std::uint32_t* number = CounterFor(&counters, base, ext);
+        AliasWithNumber(base, ext, *number, alias);
+        while (IsTaken(&taken, alias)) AliasWithNumber(base, ext, ++*number, alias);
+        ++*number;
+        std::memcpy(field, alias, sizeof alias);
+        Take(&taken, i);
+    }
+}
+
+std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostNames) {
+    HostDirectory dir;
+    for (const std::string& name : sortedHostNames) AddHostName(&dir, name, 0);
+    AssignDosNames(&dir);
+    std::vector<std::string> dosNames;
+    dosNames.reserve(dir.entries.size());
+    for (const HostEntry& entry : dir.entries) dosNames.emplace_back(entry.dosName);
+    return dosNames;
+}
+
+}  // namespace dos
