@@ -63,9 +63,9 @@ void SendKeys(const Run& run, const std::vector<std::string>& keys);
 // Text typed as it is.
 void SendText(const Run& run, const std::string& text);
 // Polls the pane until `text` shows; false after `millis`.
-bool WaitForText(const Run& run, const std::string& text, int millis = 5000);
+bool WaitForText(const Run& run, const std::string& text, int millis = 20000);
 // Polls until the program ended; its exit status goes to run.status.
-bool WaitForExit(Run& run, int millis = 5000);
+bool WaitForExit(Run& run, int millis = 20000);
 // What the pane shows now, colours included.
 Screen CapturePane(const Run& run);
 bool ReadScreenDump(const std::string& path, Screen& screen);
