@@ -67,6 +67,27 @@ int ReadHostDirectory(const std::string& hostDir, HostDirectory* out) {
     return error;
 }
 
+int FindHostNameIgnoringCase(const std::string& hostDir, std::string_view name,
+                             std::string* found) {
+    found->clear();
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return errno;
+    bool any = false;
+    errno = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsDotOrDotDot(entry->d_name) && SameIgnoringCase(entry->d_name, name) &&
+            (!any || std::strcmp(entry->d_name, found->c_str()) < 0)) {
+            *found = entry->d_name;
+            any = true;
+        }
+        errno = 0;
+    }
+    int error = errno;
+    closedir(dir);
+    if (error != 0) found->clear();
+    return error != 0 ? error : any ? 0 : ENOENT;
+}
+
 int ReadOpenDirectory(DIR* dir, HostDirectory* out) {
     out->names.clear();
     out->entries.clear();

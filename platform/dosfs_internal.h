@@ -82,6 +82,12 @@ int ReadHostDirectory(const std::string& hostDir, HostDirectory* out);
 // can then be examined through its descriptor.
 int ReadOpenDirectory(DIR* dir, HostDirectory* out);
 
+// The host name in `hostDir` equal to `name` but for letter case, the first
+// by bytes when several are: 0 and *found, ENOENT when there is none, or the
+// errno that stopped the reading. Needs no DOS names, so costs one readdir
+// pass.
+int FindHostNameIgnoringCase(const std::string& hostDir, std::string_view name, std::string* found);
+
 // "dir/name" with exactly one slash between.
 std::string JoinHostPath(const std::string& dir, const std::string& name);
 

@@ -67,31 +67,43 @@ int DirectoryError(const std::string& hostPath) {
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
-const HostEntry* FindByName(const HostDirectory& dir, const std::string& component) {
-    for (const HostEntry& entry : dir.entries)
-        if (SameIgnoringCase(HostNameOf(dir, entry), component)) return &entry;
-    // The typed text may be a DOS name as given out (CP437 bytes) or typed
-    // on a UTF-8 terminal: both are tried.
-    std::string asCp437 = HostNameToCp437(component, nullptr);
-    for (const HostEntry& entry : dir.entries)
-        if (SameIgnoringCase(entry.dosName, component) || SameIgnoringCase(entry.dosName, asCp437))
-            return &entry;
-    return nullptr;
+// Every DOS name is made of these characters only; a name with any other
+// (a wildcard, say) cannot be one.
+bool CouldBeDosName(std::string_view text) {
+    for (char c : text)
+        if (c != '.' && !IsAllowedDosChar(static_cast<unsigned char>(c))) return false;
+    return true;
 }
 
-// The host name in `hostDir` that `component` stands for.
+// The typed text may be a DOS name as given out (CP437 bytes) or typed on a
+// UTF-8 terminal: both are tried.
+int FindByDosName(const std::string& hostDir, const std::string& component, std::string* hostName) {
+    std::string asCp437 = HostNameToCp437(component, nullptr);
+    if (!CouldBeDosName(component) && !CouldBeDosName(asCp437)) return ENOENT;
+    HostDirectory dir;
+    if (int error = ReadHostDirectory(hostDir, &dir)) return error;
+    for (const HostEntry& entry : dir.entries) {
+        if (SameIgnoringCase(entry.dosName, component) ||
+            SameIgnoringCase(entry.dosName, asCp437)) {
+            *hostName = HostNameOf(dir, entry);
+            return 0;
+        }
+    }
+    return ENOENT;
+}
+
+// The host name in `hostDir` that `component` stands for. The DOS names of
+// the directory are made only when neither the exact host name nor one in
+// another letter case is there: a large directory makes them slowly.
 int FindComponent(const std::string& hostDir, const std::string& component, std::string* hostName) {
     struct stat info;
     if (lstat(JoinHostPath(hostDir, component).c_str(), &info) == 0) {
         *hostName = component;
         return 0;
     }
-    HostDirectory dir;
-    if (int error = ReadHostDirectory(hostDir, &dir)) return error;
-    const HostEntry* found = FindByName(dir, component);
-    if (!found) return ENOENT;
-    *hostName = HostNameOf(dir, *found);
-    return 0;
+    int error = FindHostNameIgnoringCase(hostDir, component, hostName);
+    if (error != ENOENT) return error;
+    return FindByDosName(hostDir, component, hostName);
 }
 
 // The DOS name of one component of a host path, as its directory gives it.

@@ -61,6 +61,32 @@ TEST_F(PathTest, TypedPathsFindHostNamesAnyCaseOrByAlias) {
     }
 }
 
+TEST_F(PathTest, OtherCaseOrWildcardNamesFindTheSameHostEntryAsAListing) {
+    tree.Dir("mixed");
+    tree.Dir("Mixed");
+    tree.Dir("star*dir");
+    struct Case {
+        const char* path;
+        const char* cwdTail;  // nullptr: the path must be refused
+    };
+    const std::vector<Case> cases = {
+        {"MIXED", "\\Mixed"},  // of two matches in other cases, the first by bytes
+        {"mixed", "\\mixed"},
+        {"STAR*DIR", "\\STAR_D~1"},  // a wildcard may still be in a host name
+        {"DOC*", nullptr},           // but never matches a DOS name
+        {"DOCUME~?", nullptr},
+    };
+    for (const Case& c : cases) {
+        dos::SetHostCurrentDir(tree.root);
+        if (!c.cwdTail) {
+            EXPECT_NE(dos::chdir(c.path), 0) << c.path;
+            continue;
+        }
+        EXPECT_EQ(dos::chdir(c.path), 0) << c.path;
+        EXPECT_EQ(DosCwd(), treeDos + c.cwdTail) << c.path;
+    }
+}
+
 TEST_F(PathTest, SavedDosPathLeadsBackToTheSameHostDirectory) {
     ASSERT_EQ(dos::chdir("documents\\my files"), 0);
     std::string saved = DosCwd();
