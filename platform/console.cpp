@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/console_internal.h"
 #include "platform/cp437.h"
@@ -19,11 +20,16 @@ void ShowCursorWhereModelHasIt() {
     term::Append(vt::CursorTo(screen::CursorX(), screen::CursorY()));
 }
 
+// Without a terminal only the model changes; the lister's running count
+// passes here a million times on a large directory.
 void WriteGlyph(unsigned char ch) {
     unsigned char attribute = screen::CurrentAttribute();
-    term::UseAttribute(attribute);
-    term::Append(cp437::Glyph(ch));
-    if (screen::ModelPutGlyph(ch, attribute, attribute)) {
+    bool tty = term::HasTty();
+    if (tty) {
+        term::UseAttribute(attribute);
+        term::Append(cp437::Glyph(ch));
+    }
+    if (screen::ModelPutGlyph(ch, attribute, attribute) && tty) {
         // A terminal wider than 80 columns would go on in column 81.
         term::Append("\r");
         term::Append(vt::Index);
@@ -54,7 +60,7 @@ void WriteConsoleByte(unsigned char ch) {
     }
 }
 
-void WriteConsoleText(const std::string& text) {
+void WriteConsoleText(std::string_view text) {
     for (unsigned char ch : text) WriteConsoleByte(ch);
 }
 
@@ -137,15 +143,23 @@ void textcolor(int color) {
     screen::SetCurrentAttribute(static_cast<unsigned char>(keep | (color & 15) | (color & 128)));
 }
 
+// Short texts, which are nearly all, are formatted once on the stack.
 int cprintf(const char* format, ...) {
+    char shortText[256];
     va_list args;
     va_start(args, format);
-    std::string text;
-    bool formatted = console::FormatV(text, format, args);
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(shortText, sizeof shortText, format, args);
+    std::string longText;
+    bool formatted = length >= 0 && (static_cast<std::size_t>(length) < sizeof shortText ||
+                                     console::FormatV(longText, format, again));
+    va_end(again);
     va_end(args);
     if (!formatted) return -1;
-    WriteConsoleText(text);
-    return static_cast<int>(text.size());
+    auto size = static_cast<std::size_t>(length);
+    WriteConsoleText(size < sizeof shortText ? std::string_view(shortText, size) : longText);
+    return length;
 }
 
 void cputs(const char* text) {
