@@ -59,23 +59,24 @@ TakenNames MakeTakenNames(const std::vector<HostEntry>& entries) {
     return {&entries, std::vector<std::uint32_t>(TableSizeFor(entries.size()), 0)};
 }
 
+bool EqualIgnoringCase(const char* a, const char* b) {
+    for (; *a != '\0'; ++a, ++b)
+        if (UpperAscii(*a) != UpperAscii(*b)) return false;
+    return *b == '\0';
+}
+
 // The slot that holds `name`, else the empty slot where it would go.
 std::uint32_t* SlotFor(TakenNames* taken, const char* name) {
     std::size_t mask = taken->slots.size() - 1;
     for (std::size_t i = HashIgnoringCase(name) & mask;; i = (i + 1) & mask) {
         std::uint32_t& slot = taken->slots[i];
         if (slot == 0) return &slot;
-        const char* held = (*taken->entries)[slot - 1].dosName;
-        if (SameIgnoringCase(held, name)) return &slot;
+        if (EqualIgnoringCase((*taken->entries)[slot - 1].dosName, name)) return &slot;
     }
 }
 
-bool IsTaken(TakenNames* taken, const char* name) {
-    return *SlotFor(taken, name) != 0;
-}
-
-void Take(TakenNames* taken, std::size_t index) {
-    std::uint32_t* slot = SlotFor(taken, (*taken->entries)[index].dosName);
+// A name already taken keeps its first holder.
+void Take(std::uint32_t* slot, std::size_t index) {
     if (*slot == 0) *slot = static_cast<std::uint32_t>(index + 1);
 }
 
@@ -176,7 +177,7 @@ std::vector<std::uint32_t> ClaimKeptNames(HostDirectory* dir, TakenNames* taken)
         HostNameToCp437(HostNameOf(*dir, entry), &cp437, &lossy);
         if (!lossy && IsKeptDosName(cp437)) {
             std::memcpy(entry.dosName, cp437.c_str(), cp437.size() + 1);
-            Take(taken, i);
+            Take(SlotFor(taken, entry.dosName), i);
         } else {
             ParkAliasPieces(cp437, entry.dosName);
             needAlias.push_back(static_cast<std::uint32_t>(i));
@@ -212,10 +213,14 @@ void AssignDosNames(HostDirectory* dir) {
         std::memcpy(ext, field + ExtSlot, sizeof ext);
         std::uint32_t* number = CounterFor(&counters, base, ext);
         AliasWithNumber(base, ext, *number, alias);
-        while (IsTaken(&taken, alias)) AliasWithNumber(base, ext, ++*number, alias);
+        std::uint32_t* slot = SlotFor(&taken, alias);
+        while (*slot != 0) {
+            AliasWithNumber(base, ext, ++*number, alias);
+            slot = SlotFor(&taken, alias);
+        }
         ++*number;
         std::memcpy(field, alias, sizeof alias);
-        Take(&taken, i);
+        Take(slot, i);
     }
 }
 

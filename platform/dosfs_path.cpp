@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <string>
@@ -75,11 +76,25 @@ bool CouldBeDosName(std::string_view text) {
     return true;
 }
 
+bool HasAsciiLetter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+// Why `hostDir` cannot be read, else `otherwise`: a search that needs no
+// names still fails as one that reads them would.
+int OpenErrorOr(const std::string& hostDir, int otherwise) {
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return errno;
+    closedir(dir);
+    return otherwise;
+}
+
 // The typed text may be a DOS name as given out (CP437 bytes) or typed on a
 // UTF-8 terminal: both are tried.
 int FindByDosName(const std::string& hostDir, const std::string& component, std::string* hostName) {
     std::string asCp437 = HostNameToCp437(component, nullptr);
-    if (!CouldBeDosName(component) && !CouldBeDosName(asCp437)) return ENOENT;
+    if (!CouldBeDosName(component) && !CouldBeDosName(asCp437)) return OpenErrorOr(hostDir, ENOENT);
     HostDirectory dir;
     if (int error = ReadHostDirectory(hostDir, &dir)) return error;
     for (const HostEntry& entry : dir.entries) {
@@ -101,8 +116,12 @@ int FindComponent(const std::string& hostDir, const std::string& component, std:
         *hostName = component;
         return 0;
     }
-    int error = FindHostNameIgnoringCase(hostDir, component, hostName);
-    if (error != ENOENT) return error;
+    // Without letters another case is the same name, which lstat found
+    // missing: "*.*" needs no reading of the directory at all.
+    if (errno != ENOENT || HasAsciiLetter(component)) {
+        int error = FindHostNameIgnoringCase(hostDir, component, hostName);
+        if (error != ENOENT) return error;
+    }
     return FindByDosName(hostDir, component, hostName);
 }
 
