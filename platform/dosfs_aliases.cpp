@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dosfs_internal.h"
@@ -21,6 +22,9 @@ constexpr std::size_t BaseLimit = 6;
 constexpr std::size_t ExtLimit = 3;
 // Where the extension waits in a DOS name field until the alias is made.
 constexpr std::size_t ExtSlot = BaseLimit + 1;
+// Set in the last byte of a DOS name field, which no finished name reaches,
+// while the entry waits for its alias.
+constexpr std::size_t WaitingFlag = DosNameSize - 1;
 
 // A power of two at least twice `count`, so that probes stay short.
 std::size_t TableSizeFor(std::size_t count) {
@@ -87,8 +91,10 @@ struct CounterSlot {
     std::uint32_t next;
 };
 
+// Grown as bases appear: most directories have few, however many aliases.
 struct Counters {
-    std::vector<CounterSlot> slots;
+    std::vector<CounterSlot> slots = std::vector<CounterSlot>(16, CounterSlot{});
+    std::size_t used = 0;
 };
 
 // The alias pieces are kept in one key: the base's 6 places, then the
@@ -101,21 +107,42 @@ void CounterKeyOf(const char* base, const char* ext, char* key) {
     key[BaseLimit + ExtLimit] = 1;
 }
 
+bool IsUsed(const CounterSlot& slot) {
+    return slot.key[BaseLimit + ExtLimit] != 0;
+}
+
+// The slot for `key`: the one that holds it, else the empty one where it goes.
+CounterSlot* CounterSlotFor(std::vector<CounterSlot>* slots, const char* key) {
+    std::uint64_t h = 0;
+    for (std::size_t i = 0; i < sizeof CounterSlot::key; ++i)
+        h = (h ^ static_cast<unsigned char>(key[i])) * 0x100000001b3ULL;
+    std::size_t mask = slots->size() - 1;
+    for (std::size_t i = Mixed(h) & mask;; i = (i + 1) & mask) {
+        CounterSlot& slot = (*slots)[i];
+        if (!IsUsed(slot) || std::memcmp(slot.key, key, sizeof slot.key) == 0) return &slot;
+    }
+}
+
+void Grow(Counters* counters) {
+    std::vector<CounterSlot> bigger(counters->slots.size() * 2, CounterSlot{});
+    for (const CounterSlot& slot : counters->slots)
+        if (IsUsed(slot)) *CounterSlotFor(&bigger, slot.key) = slot;
+    counters->slots = std::move(bigger);
+}
+
 std::uint32_t* CounterFor(Counters* counters, const char* base, const char* ext) {
     char key[sizeof CounterSlot::key];
     CounterKeyOf(base, ext, key);
-    std::uint64_t h = 0;
-    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    std::size_t mask = counters->slots.size() - 1;
-    for (std::size_t i = Mixed(h) & mask;; i = (i + 1) & mask) {
-        CounterSlot& slot = counters->slots[i];
-        if (slot.key[BaseLimit + ExtLimit] == 0) {
-            std::memcpy(slot.key, key, sizeof key);
-            slot.next = 1;
-            return &slot.next;
-        }
-        if (std::memcmp(slot.key, key, sizeof key) == 0) return &slot.next;
+    CounterSlot* slot = CounterSlotFor(&counters->slots, key);
+    if (IsUsed(*slot)) return &slot->next;
+    if ((counters->used + 1) * 2 > counters->slots.size()) {
+        Grow(counters);
+        slot = CounterSlotFor(&counters->slots, key);
     }
+    std::memcpy(slot->key, key, sizeof key);
+    slot->next = 1;
+    ++counters->used;
+    return &slot->next;
 }
 
 // ---- Making an alias ----
@@ -166,10 +193,9 @@ void AliasWithNumber(const char* base, const char* ext, std::uint32_t number, ch
 }
 
 // Real short names are claimed first, so an alias never takes the name of a
-// file that is really called that. Returns the entries still to be aliased,
-// their pieces parked in their DOS name fields.
-std::vector<std::uint32_t> ClaimKeptNames(HostDirectory* dir, TakenNames* taken) {
-    std::vector<std::uint32_t> needAlias;
+// file that is really called that. The others have their alias pieces
+// parked in their DOS name fields, marked as waiting.
+void ClaimKeptNames(HostDirectory* dir, TakenNames* taken) {
     std::string cp437;
     for (std::size_t i = 0; i < dir->entries.size(); ++i) {
         HostEntry& entry = dir->entries[i];
@@ -180,10 +206,26 @@ std::vector<std::uint32_t> ClaimKeptNames(HostDirectory* dir, TakenNames* taken)
             Take(SlotFor(taken, entry.dosName), i);
         } else {
             ParkAliasPieces(cp437, entry.dosName);
-            needAlias.push_back(static_cast<std::uint32_t>(i));
+            entry.dosName[WaitingFlag] = 1;
         }
     }
-    return needAlias;
+}
+
+// The lowest free number of the entry's base and extension.
+void GiveAlias(std::size_t index, HostEntry* entry, TakenNames* taken, Counters* counters) {
+    char base[BaseLimit + 1], ext[ExtLimit + 1], alias[DosNameSize] = {};
+    std::memcpy(base, entry->dosName, sizeof base);
+    std::memcpy(ext, entry->dosName + ExtSlot, sizeof ext);
+    std::uint32_t* number = CounterFor(counters, base, ext);
+    AliasWithNumber(base, ext, *number, alias);
+    std::uint32_t* slot = SlotFor(taken, alias);
+    while (*slot != 0) {
+        AliasWithNumber(base, ext, ++*number, alias);
+        slot = SlotFor(taken, alias);
+    }
+    ++*number;
+    std::memcpy(entry->dosName, alias, sizeof alias);
+    Take(slot, index);
 }
 
 }  // namespace
@@ -202,25 +244,13 @@ int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dir
 
 void AssignDosNames(HostDirectory* dir) {
     TakenNames taken = MakeTakenNames(dir->entries);
-    std::vector<std::uint32_t> needAlias = ClaimKeptNames(dir, &taken);
+    ClaimKeptNames(dir, &taken);
     // One counter per base and extension, so that a directory of many
     // similar names is numbered in one sweep, not searched from 1 each time.
-    Counters counters{std::vector<CounterSlot>(TableSizeFor(needAlias.size()), CounterSlot{})};
-    for (std::uint32_t i : needAlias) {
-        char* field = dir->entries[i].dosName;
-        char base[BaseLimit + 1], ext[ExtLimit + 1], alias[DosNameSize];
-        std::memcpy(base, field, sizeof base);
-        std::memcpy(ext, field + ExtSlot, sizeof ext);
-        std::uint32_t* number = CounterFor(&counters, base, ext);
-        AliasWithNumber(base, ext, *number, alias);
-        std::uint32_t* slot = SlotFor(&taken, alias);
-        while (*slot != 0) {
-            AliasWithNumber(base, ext, ++*number, alias);
-            slot = SlotFor(&taken, alias);
-        }
-        ++*number;
-        std::memcpy(field, alias, sizeof alias);
-        Take(slot, i);
+    Counters counters;
+    for (std::size_t i = 0; i < dir->entries.size(); ++i) {
+        HostEntry& entry = dir->entries[i];
+        if (entry.dosName[WaitingFlag] != 0) GiveAlias(i, &entry, &taken, &counters);
     }
 }
 
