@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/console_internal.h"
@@ -27,7 +28,7 @@ std::string Captured;
 std::string Pending;
 constexpr size_t PendingLimit = 64 * 1024;
 
-void WriteToFd1(const std::string& bytes) {
+void WriteToFd1(std::string_view bytes) {
     const char* data = bytes.data();
     size_t size = bytes.size();
     while (size > 0) {
@@ -64,8 +65,20 @@ bool LandByte(unsigned char ch) {
     }
 }
 
-void CaptureForTest(const std::string& bytes) {
-    Captured += cp437::ToUtf8KeepingControls(bytes);
+// CP437 bytes as UTF-8 at the end of *out; the controls that act stay bytes.
+// Printable ASCII, nearly all a listing holds, is its own glyph.
+void AppendShown(std::string_view bytes, std::string* out) {
+    for (char c : bytes) {
+        auto ch = static_cast<unsigned char>(c);
+        if ((ch >= 0x20 && ch < 0x7F) || cp437::IsActingControl(ch))
+            out->push_back(c);
+        else
+            out->append(cp437::Glyph(ch));
+    }
+}
+
+void CaptureForTest(std::string_view bytes) {
+    AppendShown(bytes, &Captured);
     if (!LandsOnScreen) return;
     for (unsigned char ch : bytes) LandByte(ch);
 }
@@ -73,7 +86,7 @@ void CaptureForTest(const std::string& bytes) {
 // The terminal would rest in column 80 (or run on past it) where the model
 // has already wrapped; each such point ends a piece of output, and the
 // console then moves the terminal's cursor to where the model has it.
-void WriteLandingOnTerminal(const std::string& bytes) {
+void WriteLandingOnTerminal(std::string_view bytes) {
     term::UseAttribute(screen::NormalAttribute);
     term::Flush();
     std::string piece;
@@ -90,7 +103,7 @@ void WriteLandingOnTerminal(const std::string& bytes) {
     WriteToFd1(piece);
 }
 
-void WriteStdout(const std::string& bytes) {
+void WriteStdout(std::string_view bytes) {
     switch (term::CurrentMode()) {
         case term::Mode::Test:
             CaptureForTest(bytes);
@@ -102,7 +115,7 @@ void WriteStdout(const std::string& bytes) {
             }
             [[fallthrough]];
         case term::Mode::Detached:
-            Pending += cp437::ToUtf8KeepingControls(bytes);
+            AppendShown(bytes, &Pending);
             if (Pending.size() >= PendingLimit) console::FlushStdout();
             break;
     }
@@ -133,15 +146,23 @@ std::string TakeCapturedStdout() {
 
 namespace dos {
 
+// Short texts, which are nearly all, are formatted once on the stack.
 int printf(const char* format, ...) {
+    char shortText[256];
     va_list args;
     va_start(args, format);
-    std::string text;
-    bool formatted = console::FormatV(text, format, args);
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(shortText, sizeof shortText, format, args);
+    std::string longText;
+    bool formatted = length >= 0 && (static_cast<std::size_t>(length) < sizeof shortText ||
+                                     console::FormatV(longText, format, again));
+    va_end(again);
     va_end(args);
     if (!formatted) return -1;
-    WriteStdout(text);
-    return static_cast<int>(text.size());
+    auto size = static_cast<std::size_t>(length);
+    WriteStdout(size < sizeof shortText ? std::string_view(shortText, size) : longText);
+    return length;
 }
 
 void puts_stdout(const char* text) {
