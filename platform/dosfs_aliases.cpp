@@ -199,6 +199,7 @@ void ClaimKeptNames(HostDirectory* dir, TakenNames* taken) {
     std::string cp437;
     for (std::size_t i = 0; i < dir->entries.size(); ++i) {
         HostEntry& entry = dir->entries[i];
+        std::memset(entry.dosName, 0, sizeof entry.dosName);
         bool lossy = false;
         HostNameToCp437(HostNameOf(*dir, entry), &cp437, &lossy);
         if (!lossy && IsKeptDosName(cp437)) {

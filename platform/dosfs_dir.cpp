@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,11 +43,43 @@ int ReadNames(DIR* dir, HostDirectory* out) {
     return errno;
 }
 
+// The sort compares the first bytes of two names where they lie in the
+// entries, which it walks in order anyway, and reaches into the names
+// buffer only past them. The DOS name fields, still unused, hold them.
+constexpr std::size_t PrefixSize = DosNameSize;
+
+void StashPrefixes(HostDirectory* dir) {
+    for (HostEntry& entry : dir->entries)
+        std::strncpy(entry.dosName, HostNameOf(*dir, entry), PrefixSize);
+}
+
+std::uint64_t BigEndianWord(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return __builtin_bswap64(word);
+}
+
+// Zero-padded prefixes order as the names do: a name that ends sorts before
+// one that goes on, and names hold no zero byte.
+int ComparePrefixes(const HostEntry& a, const HostEntry& b) {
+    for (std::size_t at = 0; at < PrefixSize; at += 8) {
+        std::uint64_t x = BigEndianWord(a.dosName + at), y = BigEndianWord(b.dosName + at);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
 void SortByHostName(HostDirectory* dir) {
+    StashPrefixes(dir);
     const char* names = dir->names.data();
     std::sort(dir->entries.begin(), dir->entries.end(),
               [names](const HostEntry& a, const HostEntry& b) {
-                  return std::strcmp(names + a.nameOffset, names + b.nameOffset) < 0;
+                  if (int order = ComparePrefixes(a, b)) return order < 0;
+                  // Equal prefixes: both names are longer than them, or
+                  // both end within them and are the same name.
+                  if (a.dosName[PrefixSize - 1] == '\0') return false;
+                  return std::strcmp(names + a.nameOffset + PrefixSize,
+                                     names + b.nameOffset + PrefixSize) < 0;
               });
 }
 

@@ -208,6 +208,28 @@ TEST_F(DosFsTest, AliasesDoNotDependOnCreationOrder) {
     EXPECT_EQ(first, (Names{"FIRST~1", "FIRST~2", "FIRST~3", "SECOND~1"}));
 }
 
+TEST_F(DosFsTest, AliasesFollowByteOrderPastALongSharedStart) {
+    // In byte order; the sort must tell them apart beyond their first 16
+    // bytes and put a name that ends before one that goes on.
+    const std::vector<std::string> sorted = {
+        "abcdefghijklmno",
+        "abcdefghijklmno-",
+        "abcdefghijklmnop",
+        "abcdefghijklmnop0",
+        "abcdefghijklmnop_",
+        "abcdefghijklmnopqrstuvwxyz",
+        "abcdefghijklmnopqrstuvwxyz0",
+        "abcdefghijklmnopqrstuvwxyz1",
+        "abcdefghijklmnopz",
+        "abcdefghijklmnop\xc3\xa9",
+    };
+    for (std::size_t i = sorted.size(); i-- > 0;) tree.File(sorted[(i * 7) % sorted.size()]);
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        std::string alias = (i < 9 ? "ABCDEF~" : "ABCDE~") + std::to_string(i + 1);
+        EXPECT_EQ(FindNames(sorted[i], 0), (Names{alias})) << sorted[i];
+    }
+}
+
 TEST_F(DosFsTest, TimesOutsideTheDosRangeAreClamped) {
     struct Case {
         const char* name;
