@@ -53,14 +53,17 @@ std::uint64_t HashIgnoringCase(const char* name) {
 // ---- The names taken ----
 
 // Open addressing over the entries: a slot holds an entry's index plus one,
-// 0 when empty; the name itself stays in the entry's DOS name field.
+// 0 when empty; the name itself stays in the entry's DOS name field. A byte
+// of each held name's hash lets most probes pass without reading the entry.
 struct TakenNames {
     const std::vector<HostEntry>* entries;
     std::vector<std::uint32_t> slots;
+    std::vector<unsigned char> tags;
 };
 
 TakenNames MakeTakenNames(const std::vector<HostEntry>& entries) {
-    return {&entries, std::vector<std::uint32_t>(TableSizeFor(entries.size()), 0)};
+    std::size_t size = TableSizeFor(entries.size());
+    return {&entries, std::vector<std::uint32_t>(size, 0), std::vector<unsigned char>(size, 0)};
 }
 
 bool EqualIgnoringCase(const char* a, const char* b) {
@@ -69,19 +72,33 @@ bool EqualIgnoringCase(const char* a, const char* b) {
     return *b == '\0';
 }
 
+struct Probe {
+    std::size_t slot;
+    unsigned char tag;
+};
+
 // The slot that holds `name`, else the empty slot where it would go.
-std::uint32_t* SlotFor(TakenNames* taken, const char* name) {
-    std::size_t mask = taken->slots.size() - 1;
-    for (std::size_t i = HashIgnoringCase(name) & mask;; i = (i + 1) & mask) {
-        std::uint32_t& slot = taken->slots[i];
-        if (slot == 0) return &slot;
-        if (EqualIgnoringCase((*taken->entries)[slot - 1].dosName, name)) return &slot;
+Probe SlotFor(const TakenNames& taken, const char* name) {
+    std::uint64_t hash = HashIgnoringCase(name);
+    auto tag = static_cast<unsigned char>(hash >> 56);
+    std::size_t mask = taken.slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        std::uint32_t held = taken.slots[i];
+        if (held == 0) return {i, tag};
+        if (taken.tags[i] == tag && EqualIgnoringCase((*taken.entries)[held - 1].dosName, name))
+            return {i, tag};
     }
 }
 
+bool IsTaken(const TakenNames& taken, Probe probe) {
+    return taken.slots[probe.slot] != 0;
+}
+
 // A name already taken keeps its first holder.
-void Take(std::uint32_t* slot, std::size_t index) {
-    if (*slot == 0) *slot = static_cast<std::uint32_t>(index + 1);
+void Take(TakenNames* taken, Probe probe, std::size_t index) {
+    if (IsTaken(*taken, probe)) return;
+    taken->slots[probe.slot] = static_cast<std::uint32_t>(index + 1);
+    taken->tags[probe.slot] = probe.tag;
 }
 
 // ---- One counter per base and extension ----
@@ -204,7 +221,7 @@ void ClaimKeptNames(HostDirectory* dir, TakenNames* taken) {
         HostNameToCp437(HostNameOf(*dir, entry), &cp437, &lossy);
         if (!lossy && IsKeptDosName(cp437)) {
             std::memcpy(entry.dosName, cp437.c_str(), cp437.size() + 1);
-            Take(SlotFor(taken, entry.dosName), i);
+            Take(taken, SlotFor(*taken, entry.dosName), i);
         } else {
             ParkAliasPieces(cp437, entry.dosName);
             entry.dosName[WaitingFlag] = 1;
@@ -219,14 +236,14 @@ void GiveAlias(std::size_t index, HostEntry* entry, TakenNames* taken, Counters*
     std::memcpy(ext, entry->dosName + ExtSlot, sizeof ext);
     std::uint32_t* number = CounterFor(counters, base, ext);
     AliasWithNumber(base, ext, *number, alias);
-    std::uint32_t* slot = SlotFor(taken, alias);
-    while (*slot != 0) {
+    Probe probe = SlotFor(*taken, alias);
+    while (IsTaken(*taken, probe)) {
         AliasWithNumber(base, ext, ++*number, alias);
-        slot = SlotFor(taken, alias);
+        probe = SlotFor(*taken, alias);
     }
     ++*number;
     std::memcpy(entry->dosName, alias, sizeof alias);
-    Take(slot, index);
+    Take(taken, probe, index);
 }
 
 }  // namespace

@@ -127,14 +127,16 @@ unsigned char AttributesOf(mode_t mode, const char* hostName) {
     return attrib;
 }
 
-FoundEntry RecordWithName(const char* dosName) {
+// DOS names come in fields of DosNameSize, copied whole.
+using DosNameField = char[DosNameSize];
+
+FoundEntry RecordWithName(const DosNameField& dosName) {
     FoundEntry found{};
-    std::size_t length = std::min(std::strlen(dosName), sizeof found.name - 1);
-    std::memcpy(found.name, dosName, length);
+    std::memcpy(found.name, dosName, sizeof found.name);
     return found;
 }
 
-FoundEntry RecordOf(const struct stat& info, const char* hostName, const char* dosName) {
+FoundEntry RecordOf(const struct stat& info, const char* hostName, const DosNameField& dosName) {
     FoundEntry found = RecordWithName(dosName);
     found.attrib = AttributesOf(info.st_mode, hostName);
     PackDosTime(info.st_mtime, &found.date, &found.time);
@@ -144,7 +146,8 @@ FoundEntry RecordOf(const struct stat& info, const char* hostName, const char* d
 }
 
 // An entry that cannot be examined is still listed with what readdir told.
-FoundEntry RecordOfUnknown(unsigned char dirType, const char* hostName, const char* dosName) {
+FoundEntry RecordOfUnknown(unsigned char dirType, const char* hostName,
+                           const DosNameField& dosName) {
     mode_t mode = dirType == DT_DIR                                                 ? S_IFDIR
                   : dirType == DT_REG || dirType == DT_LNK || dirType == DT_UNKNOWN ? S_IFREG
                                                                                     : S_IFIFO;
@@ -156,7 +159,8 @@ FoundEntry RecordOfUnknown(unsigned char dirType, const char* hostName, const ch
 
 // A link shows as what it points to; a dangling one as an empty file with
 // the link's own time.
-FoundEntry Examine(int dirFd, unsigned char dirType, const char* hostName, const char* dosName) {
+FoundEntry Examine(int dirFd, unsigned char dirType, const char* hostName,
+                   const DosNameField& dosName) {
     struct stat info;
     if (fstatat(dirFd, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return RecordOfUnknown(dirType, hostName, dosName);
@@ -177,7 +181,7 @@ bool Selected(unsigned char attrib, int mask) {
 }
 
 void CollectOne(int dirFd, const NameTest& test, int mask, unsigned char dirType,
-                const char* hostName, const char* dosName, std::vector<FoundEntry>* found) {
+                const char* hostName, const DosNameField& dosName, std::vector<FoundEntry>* found) {
     if (!NameMatches(test, dosName, hostName)) return;
     FoundEntry record = Examine(dirFd, dirType, hostName, dosName);
     if (Selected(record.attrib, mask)) found->push_back(record);
@@ -196,8 +200,9 @@ int CollectMatches(const std::string& hostDir, const std::string& typedName, int
         if (test.matchesAll) found->reserve(entries.entries.size() + 2);
         // "." and ".." lead every directory but the root, as on DOS.
         if (hostDir != "/") {
-            for (const char* dot : {".", ".."})
-                CollectOne(dirfd(dir), test, mask, DT_DIR, dot, dot, found);
+            static constexpr DosNameField Dot = ".", DotDot = "..";
+            CollectOne(dirfd(dir), test, mask, DT_DIR, Dot, Dot, found);
+            CollectOne(dirfd(dir), test, mask, DT_DIR, DotDot, DotDot, found);
         }
         for (const HostEntry& entry : entries.entries)
             CollectOne(dirfd(dir), test, mask, entry.dirType, HostNameOf(entries, entry),
@@ -225,7 +230,9 @@ int VolumeLabelSearch(const std::string& hostDir, std::vector<FoundEntry>* found
     if (stat(hostDir.c_str(), &info) != 0) return errno;
     std::string label = VolumeLabelOf(info.st_dev);
     if (label.empty()) return 0;
-    FoundEntry record = RecordWithName(label.c_str());
+    DosNameField name{};
+    std::memcpy(name, label.data(), std::min(label.size(), sizeof name - 1));
+    FoundEntry record = RecordWithName(name);
     record.attrib = FA_LABEL;
     record.date = FirstDosDate;
     found->push_back(record);
