@@ -21,10 +21,10 @@ void ShowCursorWhereModelHasIt() {
 }
 
 // Without a terminal only the model changes; the lister's running count
-// passes here a million times on a large directory.
-void WriteGlyph(unsigned char ch) {
+// passes here a million times on a large directory, so whether there is
+// one is asked once per text.
+void WriteGlyph(unsigned char ch, bool tty) {
     unsigned char attribute = screen::CurrentAttribute();
-    bool tty = term::HasTty();
     if (tty) {
         term::UseAttribute(attribute);
         term::Append(cp437::Glyph(ch));
@@ -36,32 +36,33 @@ void WriteGlyph(unsigned char ch) {
     }
 }
 
-void WriteConsoleByte(unsigned char ch) {
+void WriteConsoleByte(unsigned char ch, bool tty) {
     switch (ch) {
         case '\r':
             screen::ModelCarriageReturn();
-            term::Append("\r");
+            if (tty) term::Append("\r");
             break;
         case '\n':
             // The row that scrolls in takes the terminal's background.
-            term::UseAttribute(screen::CurrentAttribute());
+            if (tty) term::UseAttribute(screen::CurrentAttribute());
             screen::ModelLineDown(screen::CurrentAttribute());
-            term::Append(vt::Index);
+            if (tty) term::Append(vt::Index);
             break;
         case '\b':
             screen::ModelBackspace();
-            term::Append("\b");
+            if (tty) term::Append("\b");
             break;
         case '\a':
-            term::Append("\a");
+            if (tty) term::Append("\a");
             break;
         default:
-            WriteGlyph(ch);
+            WriteGlyph(ch, tty);
     }
 }
 
 void WriteConsoleText(std::string_view text) {
-    for (unsigned char ch : text) WriteConsoleByte(ch);
+    bool tty = term::HasTty();
+    for (unsigned char ch : text) WriteConsoleByte(ch, tty);
 }
 
 void RepaintRow(int left, int right, int y) {
@@ -167,7 +168,7 @@ void cputs(const char* text) {
 }
 
 void putch(int c) {
-    WriteConsoleByte(static_cast<unsigned char>(c));
+    WriteConsoleByte(static_cast<unsigned char>(c), term::HasTty());
 }
 
 // Out-of-screen positions are ignored, as the PC console does.
