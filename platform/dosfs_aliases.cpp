@@ -61,8 +61,8 @@ struct TakenNames {
     std::vector<unsigned char> tags;
 };
 
-TakenNames MakeTakenNames(const std::vector<HostEntry>& entries) {
-    std::size_t size = TableSizeFor(entries.size());
+TakenNames MakeTakenNames(const std::vector<HostEntry>& entries, std::size_t count) {
+    std::size_t size = TableSizeFor(count);
     return {&entries, std::vector<std::uint32_t>(size, 0), std::vector<unsigned char>(size, 0)};
 }
 
@@ -209,23 +209,42 @@ void AliasWithNumber(const char* base, const char* ext, std::uint32_t number, ch
     alias[length] = '\0';
 }
 
-// Real short names are claimed first, so an alias never takes the name of a
-// file that is really called that. The others have their alias pieces
-// parked in their DOS name fields, marked as waiting.
-void ClaimKeptNames(HostDirectory* dir, TakenNames* taken) {
+// Every alias holds a "~", so only the real names that hold one can ever
+// be in an alias's way.
+bool CouldBeAnAlias(const char* dosName) {
+    return std::strchr(dosName, '~') != nullptr;
+}
+
+// Real short names stay as they are. The others have their alias pieces
+// parked in their DOS name fields, marked as waiting. Returns how many
+// names the taken table must hold: the aliases to come and the real names
+// that could clash with them.
+std::size_t KeepShortNames(HostDirectory* dir) {
+    std::size_t clashing = 0;
     std::string cp437;
-    for (std::size_t i = 0; i < dir->entries.size(); ++i) {
-        HostEntry& entry = dir->entries[i];
+    for (HostEntry& entry : dir->entries) {
         std::memset(entry.dosName, 0, sizeof entry.dosName);
         bool lossy = false;
         HostNameToCp437(HostNameOf(*dir, entry), &cp437, &lossy);
         if (!lossy && IsKeptDosName(cp437)) {
             std::memcpy(entry.dosName, cp437.c_str(), cp437.size() + 1);
-            Take(taken, SlotFor(*taken, entry.dosName), i);
+            if (CouldBeAnAlias(entry.dosName)) ++clashing;
         } else {
             ParkAliasPieces(cp437, entry.dosName);
             entry.dosName[WaitingFlag] = 1;
+            ++clashing;
         }
+    }
+    return clashing;
+}
+
+// Real names are claimed before any alias is made, so an alias never takes
+// the name of a file that is really called that.
+void ClaimRealNames(const HostDirectory& dir, TakenNames* taken) {
+    for (std::size_t i = 0; i < dir.entries.size(); ++i) {
+        const char* dosName = dir.entries[i].dosName;
+        if (dosName[WaitingFlag] == 0 && CouldBeAnAlias(dosName))
+            Take(taken, SlotFor(*taken, dosName), i);
     }
 }
 
@@ -261,8 +280,8 @@ int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dir
 }
 
 void AssignDosNames(HostDirectory* dir) {
-    TakenNames taken = MakeTakenNames(dir->entries);
-    ClaimKeptNames(dir, &taken);
+    TakenNames taken = MakeTakenNames(dir->entries, KeepShortNames(dir));
+    ClaimRealNames(*dir, &taken);
     // One counter per base and extension, so that a directory of many
     // similar names is numbered in one sweep, not searched from 1 each time.
     Counters counters;
