@@ -136,10 +136,30 @@ FoundEntry RecordWithName(const DosNameField& dosName) {
     return found;
 }
 
+// Files made together share their time, so a search works out the local
+// time of a second once. Forgotten when a search starts: the time zone may
+// have changed in between.
+struct PackedTime {
+    bool known;
+    std::time_t t;
+    std::uint16_t date;
+    std::uint16_t time;
+};
+PackedTime LastPacked;
+
+void PackSearchTime(std::time_t t, std::uint16_t* date, std::uint16_t* time) {
+    if (!LastPacked.known || LastPacked.t != t) {
+        LastPacked = {true, t, 0, 0};
+        PackDosTime(t, &LastPacked.date, &LastPacked.time);
+    }
+    *date = LastPacked.date;
+    *time = LastPacked.time;
+}
+
 FoundEntry RecordOf(const struct stat& info, const char* hostName, const DosNameField& dosName) {
     FoundEntry found = RecordWithName(dosName);
     found.attrib = AttributesOf(info.st_mode, hostName);
-    PackDosTime(info.st_mtime, &found.date, &found.time);
+    PackSearchTime(info.st_mtime, &found.date, &found.time);
     // DOS gives a directory no size; Linux reports its block size.
     found.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
     return found;
@@ -193,6 +213,7 @@ int CollectMatches(const std::string& hostDir, const std::string& typedName, int
                    std::vector<FoundEntry>* found) {
     DIR* dir = opendir(hostDir.c_str());
     if (!dir) return errno;
+    LastPacked.known = false;
     HostDirectory entries;
     int error = ReadOpenDirectory(dir, &entries);
     if (error == 0) {
