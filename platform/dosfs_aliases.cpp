@@ -1,12 +1,10 @@
 // The numbered short aliases given to every host name that is not already a
 // DOS name. A directory can hold hundreds of thousands of names, so the names
-// taken and the numbers reached are kept in flat tables sized once, not in
-// node-based sets of strings.
+// taken and the numbers reached are kept in flat open-addressed tables, not
+// in node-based sets of strings.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -266,18 +264,6 @@ void GiveAlias(std::size_t index, HostEntry* entry, TakenNames* taken, Counters*
 }
 
 }  // namespace
-
-int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dirType) {
-    // Offsets are 32 bits, and alias numbers must stay within 10 digits.
-    constexpr std::size_t Limit = std::numeric_limits<std::uint32_t>::max() / 4;
-    if (dir->names.size() + hostName.size() + 1 > Limit || dir->entries.size() >= Limit)
-        return EOVERFLOW;
-    HostEntry entry{static_cast<std::uint32_t>(dir->names.size()), {}, dirType};
-    dir->names.insert(dir->names.end(), hostName.begin(), hostName.end());
-    dir->names.push_back('\0');
-    dir->entries.push_back(entry);
-    return 0;
-}
 
 void AssignDosNames(HostDirectory* dir) {
     TakenNames taken = MakeTakenNames(dir->entries, KeepShortNames(dir));

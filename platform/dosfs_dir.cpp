@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,18 @@ void SortByHostName(HostDirectory* dir) {
 }
 
 }  // namespace
+
+int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dirType) {
+    // Offsets are 32 bits, and alias numbers must stay within 10 digits.
+    constexpr std::size_t Limit = std::numeric_limits<std::uint32_t>::max() / 4;
+    if (dir->names.size() + hostName.size() + 1 > Limit || dir->entries.size() >= Limit)
+        return EOVERFLOW;
+    HostEntry entry{static_cast<std::uint32_t>(dir->names.size()), {}, dirType};
+    dir->names.insert(dir->names.end(), hostName.begin(), hostName.end());
+    dir->names.push_back('\0');
+    dir->entries.push_back(entry);
+    return 0;
+}
 
 std::string JoinHostPath(const std::string& dir, const std::string& name) {
     if (!dir.empty() && dir.back() == '/') return dir + name;

@@ -16,7 +16,7 @@
 
 namespace dos {
 
-// ---- Names (dosfs_names.cpp) ----
+// ---- Names (dosfs_names.cpp, aliases in dosfs_aliases.cpp) ----
 
 // A host name (UTF-8) as code page 437 bytes: characters CP437 lacks, and
 // bytes that are not valid UTF-8, become "_". *lossy tells whether any did.
@@ -41,7 +41,7 @@ char UpperAscii(char c);
 std::string UpperAscii(std::string_view text);
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
-// ---- Host directories (dosfs_dir.cpp) ----
+// ---- Host directories (dosfs_dir.cpp; their DOS names in dosfs_aliases.cpp) ----
 
 // Room for any DOS name given out: 8.3 names, labels, and aliases whose
 // number has grown to ten digits.
