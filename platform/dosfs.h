@@ -38,9 +38,6 @@ int findnext(ffblk* rec);
 // read and nothing matched, else an errno value: ENOENT (also for a drive
 // that does not exist), ENOTDIR, EACCES.
 int LastFindError();
-// Why the last findfirst found nothing: 0 when the directory was read and
-// nothing matched, else an errno value (EACCES, ENOENT, ENOTDIR, ...).
-int LastFindError();
 
 struct dfree {
     std::uint64_t df_avail;  // available clusters

@@ -44,7 +44,9 @@ const std::time_t FixedTime = LocalTime(2001, 2, 3, 4, 5, 6);
 class TempTree {
   public:
     TempTree() {
-        char name[] = "/tmp/dosfsXXXXXX";
+        // An 8.3 name of its own: a longer one would get an alias that depends on
+        // which other test folders stand in /tmp at that moment.
+        char name[] = "/tmp/dXXXXXX";
         root = mkdtemp(name);
         chmod(root.c_str(), 0755);
     }
