@@ -5,45 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/dosfs_internal.h"
 
 namespace dos {
 
 namespace {
-
-// The Unicode characters of CP437's upper half, byte 128 first. The lower
-// half is ASCII for the printable characters; its picture glyphs for the
-// control bytes are never produced, since a control byte in a DOS name could
-// reach the terminal as a control.
-constexpr std::array<std::uint16_t, 128> UpperHalf = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
-    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
-// CP437 byte of a Unicode character, 0 when the code page lacks it. The
-// upper half's characters all lie below U+25A1, so one table indexed by the
-// code point answers without searching.
-constexpr std::uint32_t ReverseTableSize = 0x25A1;
-
-unsigned char Cp437ByteOf(std::uint32_t codePoint) {
-    if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<unsigned char>(codePoint);
-    static const std::array<unsigned char, ReverseTableSize> reverse = [] {
-        std::array<unsigned char, ReverseTableSize> table{};
-        for (std::size_t i = 0; i < UpperHalf.size(); ++i)
-            table[UpperHalf[i]] = static_cast<unsigned char>(128 + i);
-        return table;
-    }();
-    return codePoint < ReverseTableSize ? reverse[codePoint] : 0;
-}
 
 // One UTF-8 character from text[*pos]; advances *pos. Returns -1 for a byte
 // that does not start a valid, shortest-form sequence (it alone is consumed).
@@ -74,6 +41,30 @@ long DecodeUtf8(std::string_view text, std::size_t* pos) {
     }
     *pos += length;
     return static_cast<long>(value);
+}
+
+// CP437 byte of a Unicode character, 0 when the code page lacks it. Built
+// once from the console's glyph table, so names and the screen agree on the
+// code page. Its upper half's characters all lie below U+25A1, so one table
+// indexed by the code point answers without searching; the pictures of the
+// control bytes are never looked up, since a control byte in a DOS name
+// could reach the terminal as a control.
+constexpr std::uint32_t ReverseTableSize = 0x25A1;
+
+unsigned char Cp437ByteOf(std::uint32_t codePoint) {
+    if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<unsigned char>(codePoint);
+    static const std::array<unsigned char, ReverseTableSize> reverse = [] {
+        std::array<unsigned char, ReverseTableSize> table{};
+        for (int byte = 128; byte < 256; ++byte) {
+            std::string_view glyph = cp437::Glyph(static_cast<unsigned char>(byte));
+            std::size_t pos = 0;
+            long point = DecodeUtf8(glyph, &pos);
+            if (point > 0 && static_cast<std::uint32_t>(point) < ReverseTableSize)
+                table[static_cast<std::size_t>(point)] = static_cast<unsigned char>(byte);
+        }
+        return table;
+    }();
+    return codePoint < ReverseTableSize ? reverse[codePoint] : 0;
 }
 
 // The CP437 byte for one character, '_' (and *replaced set) for what the
