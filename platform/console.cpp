@@ -98,16 +98,28 @@ bool BlockInside(int left, int top, int right, int bottom) {
 
 namespace console {
 
-bool FormatV(std::string& out, const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length < 0) return false;
-    out.assign(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(out.data(), out.size(), format, args);
-    out.resize(static_cast<size_t>(length));
-    return true;
+// Short texts, which are nearly all, are formatted once on the stack; a long
+// one is formatted again into the heap.
+int FormatAndWrite(void (*write)(std::string_view), const char* format, va_list args) {
+    char shortText[256];
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(shortText, sizeof shortText, format, args);
+    if (length < 0) {
+        va_end(again);
+        return -1;
+    }
+    auto size = static_cast<std::size_t>(length);
+    if (size < sizeof shortText) {
+        write(std::string_view(shortText, size));
+    } else {
+        std::string longText(size + 1, '\0');
+        std::vsnprintf(longText.data(), longText.size(), format, again);
+        longText.resize(size);
+        write(longText);
+    }
+    va_end(again);
+    return length;
 }
 
 void StartForRealRun() {
@@ -144,22 +156,11 @@ void textcolor(int color) {
     screen::SetCurrentAttribute(static_cast<unsigned char>(keep | (color & 15) | (color & 128)));
 }
 
-// Short texts, which are nearly all, are formatted once on the stack.
 int cprintf(const char* format, ...) {
-    char shortText[256];
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(shortText, sizeof shortText, format, args);
-    std::string longText;
-    bool formatted = length >= 0 && (static_cast<std::size_t>(length) < sizeof shortText ||
-                                     console::FormatV(longText, format, again));
-    va_end(again);
+    int length = console::FormatAndWrite(WriteConsoleText, format, args);
     va_end(args);
-    if (!formatted) return -1;
-    auto size = static_cast<std::size_t>(length);
-    WriteConsoleText(size < sizeof shortText ? std::string_view(shortText, size) : longText);
     return length;
 }
 

@@ -4,14 +4,16 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 namespace console {
 
 // Writes out standard output gathered since the last flush.
 void FlushStdout();
 
-// printf-style formatting into `out`; false on a bad format.
-bool FormatV(std::string& out, const char* format, va_list args);
+// printf-style formatting, the text handed to `write`; the length, or -1 on
+// a bad format.
+int FormatAndWrite(void (*write)(std::string_view), const char* format, va_list args);
 
 // Real run: terminal, rows, the cursor where the terminal has it, and
 // whether standard output lands on the screen.

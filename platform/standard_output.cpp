@@ -146,22 +146,11 @@ std::string TakeCapturedStdout() {
 
 namespace dos {
 
-// Short texts, which are nearly all, are formatted once on the stack.
 int printf(const char* format, ...) {
-    char shortText[256];
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(shortText, sizeof shortText, format, args);
-    std::string longText;
-    bool formatted = length >= 0 && (static_cast<std::size_t>(length) < sizeof shortText ||
-                                     console::FormatV(longText, format, again));
-    va_end(again);
+    int length = console::FormatAndWrite(WriteStdout, format, args);
     va_end(args);
-    if (!formatted) return -1;
-    auto size = static_cast<std::size_t>(length);
-    WriteStdout(size < sizeof shortText ? std::string_view(shortText, size) : longText);
     return length;
 }
 

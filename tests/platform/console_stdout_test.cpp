@@ -33,6 +33,19 @@ TEST(ConsoleStdout, TakeStdoutEmptiesTheCaptureAndPrintfFormats) {
     EXPECT_EQ(screen::TakeStdout(), "");
 }
 
+// Texts past the short formatting buffer take another way; neither side may
+// cut them.
+TEST(ConsoleStdout, LongFormattedTextsArriveWhole) {
+    const std::string longText(300, 'x');
+    screen::StartForTest(25, false);
+    EXPECT_EQ(dos::printf("<%s>", longText.c_str()), 302);
+    EXPECT_EQ(screen::TakeStdout(), "<" + longText + ">");
+    EXPECT_EQ(dos::cprintf("%s|", longText.c_str()), 301);
+    EXPECT_EQ(screen::RowText(4), std::string(60, 'x') + "|" + std::string(19, ' '));
+    EXPECT_EQ(screen::CursorY(), 4);
+    EXPECT_EQ(screen::CursorX(), 62);
+}
+
 TEST(ConsoleStdout, LandsAtTheConsoleCursorInAttribute7WhenItIsTheScreen) {
     screen::StartForTest(25, true);
     dos::textattr(0x1E);
