@@ -79,19 +79,22 @@ void ResolvePath() {
     }
 }
 
+// Clusters above 10000 bytes (16, 32, 64 KB) count as 512, which keeps the
+// space-used total near what small files really take there. A drive that
+// gave no answer gets 512 too: nothing will be listed, but sizes must still
+// round by something.
+std::uint16_t ClusterSizeFor(const dos::dfree& space) {
+    std::uint64_t cluster = std::uint64_t{space.df_bsec} * space.df_sclus;
+    if (space.df_sclus == 0xFFFF || cluster == 0 || cluster > 10000) return 512;
+    return static_cast<std::uint16_t>(cluster);
+}
+
 void QueryDisk() {
     dos::dfree space{};
     dos::getdfree(Drive + 1, &space, Path);
-    std::uint64_t cluster = std::uint64_t{space.df_bsec} * space.df_sclus;
-    if (space.df_sclus == 0xFFFF || cluster == 0) {
-        // No such drive: the search will find nothing, but sizes must still
-        // round by something.
-        ClusterSize = 512;
-        FreeBytes = 0;
-        return;
-    }
-    ClusterSize = static_cast<std::uint16_t>(cluster > 10000 ? 512 : cluster);
-    FreeBytes = space.df_avail * cluster;
+    ClusterSize = ClusterSizeFor(space);
+    bool answered = space.df_sclus != 0xFFFF;
+    FreeBytes = answered ? space.df_avail * space.df_bsec * space.df_sclus : 0;
 }
 
 void ReadEntries() {

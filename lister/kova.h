@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/dosfs.h"
+
 // The lister from start to end; returns the exit status (defined early ends
 // leave through dos::ProgramExit).
 int KovaMain(int argc, char** argv);
@@ -7,4 +11,5 @@ int KovaMain(int argc, char** argv);
 // The start-up steps, for tests.
 void ResolvePath();
 void QueryDisk();
+std::uint16_t ClusterSizeFor(const dos::dfree& space);
 void ReadEntries();

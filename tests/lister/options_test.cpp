@@ -179,6 +179,23 @@ TEST(Options, RootIsListedAsDriveAndBackslash) {
     EXPECT_STREQ(Path, "C:\\*.*");
 }
 
+TEST(Options, ClustersAboveTenThousandBytesCountAs512) {
+    struct Case {
+        unsigned bytesPerSector, sectorsPerCluster;
+        int clusterSize;
+    };
+    const Case cases[] = {
+        {512, 16, 8192}, {512, 32, 512}, {512, 64, 512}, {512, 128, 512},
+        {4096, 1, 4096}, {10000, 1, 10000}, {10001, 1, 512}, {512, 0xFFFF, 512}, {0, 8, 512},
+    };
+    for (const auto& c : cases) {
+        dos::dfree space{};
+        space.df_bsec = c.bytesPerSector;
+        space.df_sclus = c.sectorsPerCluster;
+        EXPECT_EQ(ClusterSizeFor(space), c.clusterSize) << c.bytesPerSector << " x " << c.sectorsPerCluster;
+    }
+}
+
 TEST(Options, ClusterSizeFollowsTheTenThousandRule) {
     TempTree tree;
     FreshLister();
