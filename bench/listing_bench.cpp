@@ -8,6 +8,7 @@
 // terminal with standard output to /dev/null, the way a redirected listing
 // runs.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -87,6 +88,18 @@ Measure Median(std::vector<Measure> runs) {
     return {times[times.size() / 2], peaks[peaks.size() / 2]};
 }
 
+// Both programs run on the CPU the benchmark starts on: on a shared machine
+// the CPUs can run at different speeds, and a ratio taken across two of them
+// measures the machine, not the programs.
+void StayOnOneCpu() {
+    int cpu = sched_getcpu();
+    if (cpu < 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +110,7 @@ int main(int argc, char** argv) {
         std::perror("making the directory");
         return 1;
     }
+    StayOnOneCpu();
     const std::vector<std::string> kova = {KOVA_BINARY, "/t", "/p"};
     const std::vector<std::string> ls = {"ls", "-l"};
     std::vector<Measure> kovaRuns, lsRuns;
