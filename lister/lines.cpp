@@ -213,6 +213,11 @@ void PrintLine(int kind, const FileEntry* entry) {
     }
 }
 
+const FileEntry* NextRow(const FileEntry* row) {
+    for (int i = 0; i < Columns && row != nullptr; ++i) row = row->Next;
+    return row;
+}
+
 void FormatNumber(std::int64_t value, char* text) {
     char digits[32];
     int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));

@@ -20,6 +20,10 @@ enum : std::int16_t {
 // for KindRow and unused otherwise.
 void PrintLine(int kind, const FileEntry* entry);
 
+// The first entry of the row after `row`: Columns entries further along the
+// list, none once the list has ended.
+const FileEntry* NextRow(const FileEntry* row);
+
 // Digits with comma thousands separators; `text` holds at least 32 bytes.
 void FormatNumber(std::int64_t value, char* text);
 // "hh:mm"; `text` holds at least 6 bytes.

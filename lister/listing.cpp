@@ -15,11 +15,6 @@ bool IsQuitKey(int code) {
     return code == 3 || code == 'Q' || code == 'q' || code == dos::KeyEndOfInput;
 }
 
-const FileEntry* NextRow(const FileEntry* row) {
-    for (int i = 0; i < Columns && row != nullptr; ++i) row = row->Next;
-    return row;
-}
-
 void CountLine(int* counter) {
     ++*counter;
     CheckPause(counter);

@@ -55,11 +55,6 @@ ScreenLine* NewLineTable(int lines) {
     return new (std::nothrow) ScreenLine[static_cast<size_t>(lines)];
 }
 
-const FileEntry* NextRow(const FileEntry* row) {
-    for (int i = 0; i < Columns && row != nullptr; ++i) row = row->Next;
-    return row;
-}
-
 // Title, path and top rule; the rows; bottom rule, totals and free space.
 void FillLineTable() {
     Table[0] = {KindTitle, nullptr};
