@@ -6,8 +6,8 @@
 #include "config/globals.h"
 #include "config/scan.h"
 #include "config/screen.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "common/extblock.h"
 #include "config/globals.h"
 #include "config/scan.h"
-#include "platform/console.h"
-#include "platform/program.h"
+#include "platform/console/console.h"
+#include "platform/console/program.h"
 
 static const char MsgCantOpen[] = "\r\nCan't Open KOVA.EXE\r\nProgram Can't Continue.\r\n";
 static const char MsgNotValid[] = "Error: KOVA.EXE is not valid\r\n";

@@ -3,7 +3,7 @@
 #include "config/commands.h"
 #include "config/fileaccess.h"
 #include "config/screen.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 // Acts on one menu line; true when the program is to end.
 static bool RunChoice(const char* line) {

@@ -1,4 +1,4 @@
 #include "config/kovacfg.h"
-#include "platform/program.h"
+#include "platform/console/program.h"
 
 int main(int argc, char** argv) { return dos::RunProgram(argc, argv, KovacfgMain); }

@@ -2,9 +2,9 @@
 
 #include "common/extblock.h"
 #include "config/globals.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/program.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "lister/globals.h"
 #include "lister/textcmp.h"
-#include "platform/dosfs.h"
+#include "platform/dosfs/dosfs.h"
 
 namespace {
 

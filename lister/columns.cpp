@@ -2,8 +2,8 @@
 
 #include "lister/entrylist.h"
 #include "lister/globals.h"
-#include "platform/console.h"
-#include "platform/program.h"
+#include "platform/console/console.h"
+#include "platform/console/program.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "lister/colortable.h"
 #include "lister/textcmp.h"
-#include "platform/console.h"
-#include "platform/program.h"
+#include "platform/console/console.h"
+#include "platform/console/program.h"
 
 namespace {
 

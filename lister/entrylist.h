@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lister/globals.h"
-#include "platform/dosfs.h"
+#include "platform/dosfs/dosfs.h"
 
 // Adds one found entry to the list and the totals. Ends the program with
 // "\rOut of Memory\n" and status 1 when no block can be had.

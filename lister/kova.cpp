@@ -8,9 +8,9 @@
 #include "lister/globals.h"
 #include "lister/listing.h"
 #include "lister/options.h"
-#include "platform/console.h"
-#include "platform/dosfs.h"
-#include "platform/program.h"
+#include "platform/console/console.h"
+#include "platform/dosfs/dosfs.h"
+#include "platform/console/program.h"
 
 namespace {
 

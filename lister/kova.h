@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/dosfs.h"
+#include "platform/dosfs/dosfs.h"
 
 // The lister from start to end; returns the exit status (defined early ends
 // leave through dos::ProgramExit).

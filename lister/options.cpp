@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "lister/globals.h"
-#include "platform/console.h"
-#include "platform/dosfs.h"
-#include "platform/program.h"
+#include "platform/console/console.h"
+#include "platform/dosfs/dosfs.h"
+#include "platform/console/program.h"
 
 namespace {
 

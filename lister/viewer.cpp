@@ -10,9 +10,9 @@
 #include "lister/globals.h"
 #include "lister/lines.h"
 #include "lister/listing.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/program.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "config/commands.h"
 #include "config/globals.h"
 #include "config/scan.h"
-#include "platform/screen.h"
+#include "platform/console/screen.h"
 #include "tests/config/tool_test_util.h"
 
 using namespace tooltest;

@@ -12,7 +12,7 @@
 
 #include "config/fileaccess.h"
 #include "config/globals.h"
-#include "platform/screen.h"
+#include "platform/console/screen.h"
 #include "tests/config/tool_test_util.h"
 
 using namespace std::string_literals;

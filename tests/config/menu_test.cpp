@@ -7,8 +7,8 @@
 
 #include "config/globals.h"
 #include "config/kovacfg.h"
-#include "platform/console.h"
-#include "platform/screen.h"
+#include "platform/console/console.h"
+#include "platform/console/screen.h"
 #include "tests/config/tool_test_util.h"
 
 using namespace tooltest;

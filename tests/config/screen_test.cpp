@@ -8,7 +8,7 @@
 #include "config/globals.h"
 #include "config/kovacfg.h"
 #include "config/screen.h"
-#include "platform/screen.h"
+#include "platform/console/screen.h"
 #include "tests/config/tool_test_util.h"
 
 using namespace std::string_literals;

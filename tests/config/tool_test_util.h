@@ -12,8 +12,8 @@
 #include <string>
 
 #include "common/extblock.h"
-#include "platform/program.h"
-#include "platform/screen.h"
+#include "platform/console/program.h"
+#include "platform/console/screen.h"
 
 namespace tooltest {
 

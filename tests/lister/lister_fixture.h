@@ -12,10 +12,10 @@
 #include "lister/entrylist.h"
 #include "lister/globals.h"
 #include "lister/kova.h"
-#include "platform/console.h"
-#include "platform/dosfs.h"
-#include "platform/program.h"
-#include "platform/screen.h"
+#include "platform/console/console.h"
+#include "platform/dosfs/dosfs.h"
+#include "platform/console/program.h"
+#include "platform/console/screen.h"
 
 namespace testing_lister {
 

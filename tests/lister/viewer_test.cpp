@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "lister/listing.h"
-#include "platform/screen.h"
+#include "platform/console/screen.h"
 #include "tests/lister/lister_fixture.h"
 
 using namespace testing_lister;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/vt_sequences.h"
+#include "platform/console/cp437.h"
+#include "platform/console/vt_sequences.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/keydecode.h"
-#include "platform/screen.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/keydecode.h"
+#include "platform/console/screen.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // How a program ends.
 #include <gtest/gtest.h>
 
-#include "platform/program.h"
+#include "platform/console/program.h"
 
 namespace {
 

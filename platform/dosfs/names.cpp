@@ -1,12 +1,12 @@
 // DOS names for host names: UTF-8 to code page 437 and the 8.3 test. The
-// numbered aliases for the other names are made in dosfs_aliases.cpp.
+// numbered aliases for the other names are made in aliases.cpp.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/dosfs_internal.h"
+#include "platform/console/cp437.h"
+#include "platform/dosfs/internal.h"
 
 namespace dos {
 

@@ -1,5 +1,5 @@
 // The only code that touches the terminal device: termios, ioctl, /dev/tty.
-#include "platform/terminal.h"
+#include "platform/console/terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/vt_sequences.h"
+#include "platform/console/vt_sequences.h"
 
 namespace term {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dosfs_internal.h"
+#include "platform/dosfs/internal.h"
 
 namespace dos {
 

@@ -1,7 +1,7 @@
 // Terminals send extended keys as escape sequences; DOS programs expect 0
 // followed by the PC scan code. Sequences this table does not know are
 // swallowed whole, so that they never reach a program as letters.
-#include "platform/keydecode.h"
+#include "platform/console/keydecode.h"
 
 namespace keys {
 

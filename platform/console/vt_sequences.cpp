@@ -1,4 +1,4 @@
-#include "platform/vt_sequences.h"
+#include "platform/console/vt_sequences.h"
 
 namespace vt {
 

@@ -1,6 +1,6 @@
 // Keys from standard input (or a test's script) through the key decoder,
 // with a small queue for the second code of an extended key.
-#include "platform/keyboard.h"
+#include "platform/console/keyboard.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <deque>
 #include <string>
 
-#include "platform/console_internal.h"
-#include "platform/keydecode.h"
-#include "platform/terminal.h"
+#include "platform/console/console_internal.h"
+#include "platform/console/keydecode.h"
+#include "platform/console/terminal.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/console_internal.h"
-#include "platform/cp437.h"
-#include "platform/screen_model.h"
+#include "platform/console/console_internal.h"
+#include "platform/console/cp437.h"
+#include "platform/console/screen_model.h"
 
 namespace console {
 

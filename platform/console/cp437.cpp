@@ -1,6 +1,6 @@
 // The full 256-entry table: no byte from data (a file name, a colour table)
 // may reach the terminal as a control, so the low bytes are pictures too.
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 
 namespace cp437 {
 

@@ -1,5 +1,5 @@
 // The drive services: C: is the only drive, its current directory is the
-// virtual one of dosfs_path.cpp, its free space that of the host file system
+// virtual one of path.cpp, its free space that of the host file system
 // that holds the directory asked about.
 #include <sys/statvfs.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dosfs.h"
-#include "platform/dosfs_internal.h"
+#include "platform/dosfs/dosfs.h"
+#include "platform/dosfs/internal.h"
 
 namespace dos {
 

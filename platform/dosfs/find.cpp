@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dosfs.h"
-#include "platform/dosfs_internal.h"
+#include "platform/dosfs/dosfs.h"
+#include "platform/dosfs/internal.h"
 
 namespace dos {
 

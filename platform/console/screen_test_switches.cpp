@@ -1,7 +1,7 @@
 // The switches that run the console with no terminal, for tests.
-#include "platform/console_internal.h"
-#include "platform/screen_model.h"
-#include "platform/terminal.h"
+#include "platform/console/console_internal.h"
+#include "platform/console/screen_model.h"
+#include "platform/console/terminal.h"
 
 namespace screen {
 

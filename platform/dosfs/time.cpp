@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "platform/dosfs_internal.h"
+#include "platform/dosfs/internal.h"
 
 namespace dos {
 

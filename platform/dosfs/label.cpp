@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/dosfs_internal.h"
+#include "platform/dosfs/internal.h"
 
 namespace dos {
 

@@ -1,6 +1,6 @@
 // The console operations: each changes the screen model, then queues the
 // sequences that make the terminal show the same.
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_internal.h"
-#include "platform/cp437.h"
-#include "platform/screen_model.h"
-#include "platform/terminal.h"
-#include "platform/vt_sequences.h"
+#include "platform/console/console_internal.h"
+#include "platform/console/cp437.h"
+#include "platform/console/screen_model.h"
+#include "platform/console/terminal.h"
+#include "platform/console/vt_sequences.h"
 
 namespace {
 

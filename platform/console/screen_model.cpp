@@ -1,6 +1,6 @@
 // The 80 x Rows() cells, the cursor and the current attribute. This is what
 // tests read, and what the terminal is kept equal to in a real run.
-#include "platform/screen_model.h"
+#include "platform/console/screen_model.h"
 
 #include <algorithm>
 

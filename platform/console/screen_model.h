@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/console/screen.h"
 
 namespace screen {
 

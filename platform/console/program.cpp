@@ -1,12 +1,12 @@
 // How a program runs and ends: every way out passes the terminal restore.
-#include "platform/program.h"
+#include "platform/console/program.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
-#include "platform/console_internal.h"
-#include "platform/terminal.h"
+#include "platform/console/console_internal.h"
+#include "platform/console/terminal.h"
 
 namespace dos {
 

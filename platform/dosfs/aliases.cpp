@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dosfs_internal.h"
+#include "platform/dosfs/internal.h"
 
 namespace dos {
 

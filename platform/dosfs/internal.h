@@ -1,5 +1,5 @@
 // The pieces the DOS file-system services are built from, shared between the
-// dosfs_*.cpp files and open to the tests: name conversion, host directory
+// files of this folder and open to the tests: name conversion, host directory
 // reading, path resolution, packed times and the volume label.
 #pragma once
 
@@ -16,7 +16,7 @@
 
 namespace dos {
 
-// ---- Names (dosfs_names.cpp, aliases in dosfs_aliases.cpp) ----
+// ---- Names (names.cpp, aliases in aliases.cpp) ----
 
 // A host name (UTF-8) as code page 437 bytes: characters CP437 lacks, and
 // bytes that are not valid UTF-8, become "_". *lossy tells whether any did.
@@ -41,7 +41,7 @@ char UpperAscii(char c);
 std::string UpperAscii(std::string_view text);
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
-// ---- Host directories (dosfs_dir.cpp; their DOS names in dosfs_aliases.cpp) ----
+// ---- Host directories (dir.cpp; their DOS names in aliases.cpp) ----
 
 // Room for any DOS name given out: 8.3 names, labels, and aliases whose
 // number has grown to ten digits.
@@ -91,7 +91,7 @@ int FindHostNameIgnoringCase(const std::string& hostDir, std::string_view name, 
 // "dir/name" with exactly one slash between.
 std::string JoinHostPath(const std::string& dir, const std::string& name);
 
-// ---- Paths (dosfs_path.cpp) ----
+// ---- Paths (path.cpp) ----
 
 struct ResolvedPath {
     int error;               // 0 when the whole path was found, else an errno
@@ -108,13 +108,13 @@ ResolvedPath ResolveDosPath(const char* dosPath);
 // components joined by "\".
 std::string DosPathOfHostDir(const std::string& hostDir);
 
-// ---- Times (dosfs_time.cpp) ----
+// ---- Times (time.cpp) ----
 
 // The local time of `t` packed as DOS date and time words, clamped to the
 // range DOS can hold.
 void PackDosTime(std::time_t t, std::uint16_t* date, std::uint16_t* time);
 
-// ---- Volume label (dosfs_label.cpp) ----
+// ---- Volume label (label.cpp) ----
 
 // A /dev/disk/by-label name with its \xHH escapes turned back into bytes.
 std::string DecodeLabelLinkName(std::string_view linkName);
