@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/ascii.h"
 #include "common/extblock.h"
 #include "config/globals.h"
 #include "config/scan.h"
@@ -48,11 +49,9 @@ const char* AfterFirstDot(const char* text) {
     return dot == nullptr ? text : dot + 1;
 }
 
-char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 void StoreExtension(EXTLIST& slot, const char* text) {
     size_t length = std::strlen(text);
-    for (size_t k = 0; k < 3; ++k) slot.Ext[k] = k < length ? ToUpperAscii(text[k]) : ' ';
+    for (size_t k = 0; k < 3; ++k) slot.Ext[k] = k < length ? UpperAscii(text[k]) : ' ';
     slot.Ext[3] = '\0';
     CHANGE = 1;
 }

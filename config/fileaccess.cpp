@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ascii.h"
 #include "common/extblock.h"
 #include "config/globals.h"
 #include "config/scan.h"

@@ -26,9 +26,3 @@ std::int16_t ScanDecimal16(const char* text, std::int16_t none) {
     return static_cast<std::int16_t>(value);
 }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}

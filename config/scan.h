@@ -10,5 +10,3 @@
 // number outside their range.
 std::int16_t ScanDecimal16(const char* text, std::int16_t none);
 
-// The value of one hexadecimal digit of either letter case, or -1.
-int HexDigitValue(char c);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/ascii.h"
 #include "lister/globals.h"
 #include "lister/textcmp.h"
 #include "platform/dosfs/dosfs.h"
@@ -27,11 +28,9 @@ static_assert(sizeof(StampAndBlock) == StampLength + block::Length);
 
 const volatile char* Block() { return StampAndBlock + StampLength; }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;  // the tool never writes anything else; unknown reads as black
+int ColourOfDigit(char c) {
+    int value = HexDigitValue(c);
+    return value < 0 ? 0 : value;  // the tool never writes anything else; unknown reads as black
 }
 
 // Up to three characters of a slot's text, stopping at a zero byte; trailing
@@ -70,7 +69,7 @@ void LoadExtTable() {
     for (int slot = 0; slot < block::Slots; ++slot) {
         std::memset(MyExt[slot].Ext, 0, sizeof MyExt[slot].Ext);
         LoadSlotText(slot, MyExt[slot].Ext);
-        MyExt[slot].Type = static_cast<std::int16_t>(HexDigitValue(Block()[block::ClrOffset + slot]));
+        MyExt[slot].Type = static_cast<std::int16_t>(ColourOfDigit(Block()[block::ClrOffset + slot]));
     }
 }
 

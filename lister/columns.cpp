@@ -11,11 +11,8 @@ constexpr int MaxColumns = 6;
 
 FileEntry* NewFiller() {
     FileEntry* filler = NewListBlock();
-    if (filler == nullptr) {
-        // Same answer as when an entry finds no memory: nothing is listed.
-        dos::puts_stdout("\rOut of Memory\n");
-        dos::ProgramExit(1);
-    }
+    // Same answer as when an entry finds no memory: nothing is listed.
+    if (filler == nullptr) OutOfMemory();
     filler->Color = ColorFiller;
     return filler;
 }

@@ -24,11 +24,6 @@ struct Chunk {
 };
 Chunk* NewestChunk;
 
-[[noreturn]] void OutOfMemory() {
-    dos::puts_stdout("\rOut of Memory\n");
-    dos::ProgramExit(1);
-}
-
 std::int64_t RoundedToClusters(std::int64_t size) {
     std::int64_t clusters = size / ClusterSize;
     if (size % ClusterSize != 0) ++clusters;
@@ -97,6 +92,11 @@ void AppendToList(FileEntry* entry) {
 }
 
 }  // namespace
+
+void OutOfMemory() {
+    dos::puts_stdout("\rOut of Memory\n");
+    dos::ProgramExit(1);
+}
 
 FileEntry* NewListBlock() {
     if (EntryBlocksLeft == 0) return nullptr;

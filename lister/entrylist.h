@@ -13,6 +13,10 @@ void AddEntry(const dos::ffblk* found);
 // the order in which they were added. Called once, after the last AddEntry.
 void SortEntryList();
 
+// Ends the program as a list that finds no memory does: "\rOut of Memory\n"
+// and status 1, nothing listed.
+[[noreturn]] void OutOfMemory();
+
 // A zeroed list block from the lister's heap; nullptr when none is left.
 FileEntry* NewListBlock();
 

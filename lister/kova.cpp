@@ -16,11 +16,6 @@ namespace {
 
 constexpr int HostPathSize = 4096;
 
-[[noreturn]] void PathTooLong() {
-    dos::puts_stdout("Korvala: path is too long (at most 254 characters)\n");
-    dos::ProgramExit(1);
-}
-
 bool EndsWith(char c) {
     size_t length = std::strlen(Path);
     return length > 0 && Path[length - 1] == c;
@@ -85,7 +80,7 @@ void ResolvePath() {
 // round by something.
 std::uint16_t ClusterSizeFor(const dos::dfree& space) {
     std::uint64_t cluster = std::uint64_t{space.df_bsec} * space.df_sclus;
-    if (space.df_sclus == 0xFFFF || cluster == 0 || cluster > 10000) return 512;
+    if (space.df_sclus == dos::InvalidDriveSectors || cluster == 0 || cluster > 10000) return 512;
     return static_cast<std::uint16_t>(cluster);
 }
 
@@ -93,13 +88,13 @@ void QueryDisk() {
     dos::dfree space{};
     dos::getdfree(Drive + 1, &space, Path);
     ClusterSize = ClusterSizeFor(space);
-    bool answered = space.df_sclus != 0xFFFF;
+    bool answered = space.df_sclus != dos::InvalidDriveSectors;
     FreeBytes = answered ? space.df_avail * space.df_bsec * space.df_sclus : 0;
 }
 
 void ReadEntries() {
     dos::ffblk found{};
-    int status = dos::findfirst(Path, &found, 0x37);
+    int status = dos::findfirst(Path, &found, dos::FA_LISTING);
     if (status != 0) SayWhyUnreadable();
     while (status == 0) {
         AddEntry(&found);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/ascii.h"
 #include "lister/globals.h"
 #include "platform/console/console.h"
 #include "platform/dosfs/dosfs.h"
@@ -50,22 +51,22 @@ bool ApplyOption(const char* selector) {
 
 bool IsHelp(char c) { return c == '?' || c == 'h' || c == 'H'; }
 
-// A path longer than the buffer is refused outright: cutting it could name a
-// different directory.
 void TakePath(const char* argument) {
-    if (std::strlen(argument) >= sizeof Path) {
-        dos::puts_stdout("Korvala: path is too long (at most 254 characters)\n");
-        dos::ProgramExit(1);
-    }
+    if (std::strlen(argument) >= sizeof Path) PathTooLong();
     std::strcpy(Path, argument);
     UpperCase(Path);
 }
 
 }  // namespace
 
+void PathTooLong() {
+    dos::puts_stdout("Korvala: path is too long (at most 254 characters)\n");
+    dos::ProgramExit(1);
+}
+
 void UpperCase(char* text) {
     for (; *text != '\0'; ++text) {
-        if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
+        *text = UpperAscii(*text);
     }
 }
 

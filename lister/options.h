@@ -11,5 +11,9 @@ void ReadEnvOptions();
 // The help screen, on standard output.
 void Usage();
 
+// Ends the program: a path that does not fit in Path is refused outright,
+// since cutting it could name a different directory.
+[[noreturn]] void PathTooLong();
+
 // Upper-cases a..z only; other bytes stay.
 void UpperCase(char* text);

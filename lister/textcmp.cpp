@@ -1,8 +1,10 @@
 #include "lister/textcmp.h"
 
+#include "common/ascii.h"
+
 namespace {
 // Only ASCII letters fold: code page 437 letters above 127 keep their order.
-int Folded(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+int Folded(unsigned char c) { return static_cast<unsigned char>(UpperAscii(static_cast<char>(c))); }
 }  // namespace
 
 int TextCompare(const char* a, const char* b) {

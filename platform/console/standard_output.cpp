@@ -15,6 +15,7 @@
 #include "platform/console/screen_model.h"
 #include "platform/console/terminal.h"
 #include "platform/console/vt_sequences.h"
+#include "platform/console/write_all.h"
 
 namespace {
 
@@ -29,15 +30,7 @@ std::string Pending;
 constexpr size_t PendingLimit = 64 * 1024;
 
 void WriteToFd1(std::string_view bytes) {
-    const char* data = bytes.data();
-    size_t size = bytes.size();
-    while (size > 0) {
-        ssize_t n = write(STDOUT_FILENO, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
+    host::WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 // What one byte of standard output does at the cursor. True when it filled

@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/console/vt_sequences.h"
+#include "platform/console/write_all.h"
 
 namespace term {
 
@@ -33,15 +34,7 @@ bool HandlersInstalled = false;
 constexpr size_t FlushThreshold = 8192;
 constexpr int CursorAnswerMillis = 200;
 
-void WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-}
+using host::WriteAll;
 
 size_t Length(const char* text) {
     size_t n = 0;

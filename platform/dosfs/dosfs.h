@@ -17,6 +17,9 @@ enum : unsigned char {
     FA_ARCH = 0x20,
 };
 
+// The mask of a directory listing: every kind of entry but the volume label.
+constexpr unsigned char FA_LISTING = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_DIREC | FA_ARCH;
+
 // The find record. The search state lives in the platform; findnext
 // continues from ff_search and the state is given back when a search ends.
 struct ffblk {
@@ -43,8 +46,11 @@ struct dfree {
     std::uint64_t df_avail;  // available clusters
     std::uint64_t df_total;  // total clusters
     unsigned df_bsec;        // bytes per sector
-    unsigned df_sclus;       // sectors per cluster; 0xFFFF for an invalid drive
+    unsigned df_sclus;       // sectors per cluster; InvalidDriveSectors for an invalid drive
 };
+
+// What getdfree leaves in df_sclus when the drive does not exist.
+constexpr unsigned InvalidDriveSectors = 0xFFFF;
 
 // Free space of `drive` (1 = A, 3 = C). With a DOS path, the file system that
 // holds that path (its nearest existing directory) is asked; without, the

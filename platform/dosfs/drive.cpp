@@ -16,7 +16,6 @@ namespace {
 
 constexpr int DriveC = 3;  // 1 = A
 constexpr unsigned SectorSize = 512;
-constexpr unsigned InvalidDrive = 0xFFFF;
 
 bool IsDriveC(int drive) {
     return drive == 0 || drive == DriveC;
@@ -45,7 +44,7 @@ bool CopyIfFits(const std::string& text, char* buffer, int size) {
 void getdfree(int drive, dfree* out, const char* dosPath) {
     *out = dfree{0, 0, 0, 0};
     if (!IsDriveC(drive)) {
-        out->df_sclus = InvalidDrive;
+        out->df_sclus = InvalidDriveSectors;
         return;
     }
     std::string hostDir = dosPath ? ResolveDosPath(dosPath).nearestDir : HostCurrentDir();

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ascii.h"
+
 namespace dos {
 
 // ---- Names (names.cpp, aliases in aliases.cpp) ----
@@ -37,7 +39,7 @@ bool IsKeptDosName(std::string_view cp437);
 std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostNames);
 
 // Letter case folded the DOS way: a..z only.
-char UpperAscii(char c);
+using ::UpperAscii;
 std::string UpperAscii(std::string_view text);
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 

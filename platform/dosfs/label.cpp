@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::size_t LabelLength = 11;  // as long as a DOS label can be
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = UpperAscii(c);
-    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-}
-
 // Labels may hold blanks, but never a control byte that could reach the
 // screen as a control.
 std::string LabelAsDosText(const std::string& label) {
@@ -39,9 +33,9 @@ std::string DecodeLabelLinkName(std::string_view linkName) {
     std::string decoded;
     for (std::size_t i = 0; i < linkName.size(); ++i) {
         if (linkName[i] == '\\' && i + 3 < linkName.size() && linkName[i + 1] == 'x' &&
-            HexValue(linkName[i + 2]) >= 0 && HexValue(linkName[i + 3]) >= 0) {
+            HexDigitValue(linkName[i + 2]) >= 0 && HexDigitValue(linkName[i + 3]) >= 0) {
             decoded +=
-                static_cast<char>(HexValue(linkName[i + 2]) * 16 + HexValue(linkName[i + 3]));
+                static_cast<char>(HexDigitValue(linkName[i + 2]) * 16 + HexDigitValue(linkName[i + 3]));
             i += 3;
         } else {
             decoded += linkName[i];

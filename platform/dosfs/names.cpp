@@ -113,10 +113,6 @@ bool IsShortDotName(std::string_view name) {
 
 }  // namespace
 
-char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string UpperAscii(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) c = UpperAscii(c);

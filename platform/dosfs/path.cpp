@@ -78,7 +78,7 @@ bool CouldBeDosName(std::string_view text) {
 
 bool HasAsciiLetter(std::string_view text) {
     return std::any_of(text.begin(), text.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+                       IsAsciiLetter);
 }
 
 // Why `hostDir` cannot be read, else `otherwise`: a search that needs no

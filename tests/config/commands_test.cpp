@@ -7,6 +7,7 @@
 
 #include "config/commands.h"
 #include "config/globals.h"
+#include "common/ascii.h"
 #include "config/scan.h"
 #include "platform/console/screen.h"
 #include "tests/config/tool_test_util.h"
