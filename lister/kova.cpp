@@ -1,6 +1,7 @@
 #include "lister/kova.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "lister/colortable.h"
@@ -49,6 +50,16 @@ void TestForDirectory() {
     AppendWildcard();
 }
 
+// A current directory the host cannot give (deleted, or too long for host
+// paths) is reported; listing the root instead would show the wrong files.
+void CheckCurrentDirectory() {
+    char probe[HostPathSize];
+    if (Drive != dos::getdisk() || dos::getdrivedir(0, probe, sizeof probe) == 0 || errno == ERANGE)
+        return;
+    std::fprintf(stderr, "kova: cannot find the current directory: %s\n", std::strerror(errno));
+    dos::ProgramExit(1);
+}
+
 void SayWhyUnreadable() {
     int error = dos::LastFindError();
     if (error != 0 && error != ENOENT) {
@@ -61,6 +72,7 @@ void SayWhyUnreadable() {
 void ResolvePath() {
     Drive = static_cast<std::int16_t>(Path[0] != '\0' && Path[1] == ':' ? Path[0] - 'A'
                                                                         : dos::getdisk());
+    CheckCurrentDirectory();
     if (Path[0] == '\0') {
         if (dos::getcwd(Path, sizeof Path) == nullptr) PathTooLong();
         AppendWildcard();

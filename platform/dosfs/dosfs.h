@@ -60,10 +60,12 @@ void getdfree(int drive, dfree* out, const char* dosPath = nullptr);
 // The current drive, 0 = A (always 2, C:).
 int getdisk();
 // The current directory as "C:\DIR\SUB" (the root "C:\"); nullptr when it
-// does not fit in `size` bytes with its zero.
+// does not fit in `size` bytes with its zero (errno ERANGE) or the host
+// cannot give it (errno says why: ENOENT when it was deleted, ENAMETOOLONG
+// when its host path is too long).
 char* getcwd(char* buffer, int size);
 // The same for `drive` (0 = current, 1 = A); 0 on success, -1 for a drive that
-// does not exist or a path that does not fit, the buffer then untouched.
+// does not exist (errno ENODEV) or as getcwd fails, the buffer then untouched.
 int getdrivedir(int drive, char* buffer, int size);
 // 0 when `path` names a directory, which becomes the current directory;
 // non-zero otherwise. The host process's working directory never changes.
@@ -73,6 +75,8 @@ const char* getenv(const char* name);
 // For tests: the host directory that C:'s current directory starts from
 // (the process's working directory unless set).
 void SetHostCurrentDir(const std::string& hostPath);
+// Empty while HostCurrentDirError() says why the host could not give it.
 std::string HostCurrentDir();
+int HostCurrentDirError();
 
 }  // namespace dos

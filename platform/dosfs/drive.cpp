@@ -3,6 +3,7 @@
 // that holds the directory asked about.
 #include <sys/statvfs.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,9 +35,22 @@ void SetClusterSize(unsigned long fragmentSize, dfree* out) {
 }
 
 bool CopyIfFits(const std::string& text, char* buffer, int size) {
-    if (!buffer || size <= 0 || text.size() + 1 > static_cast<std::size_t>(size)) return false;
+    if (!buffer || size <= 0 || text.size() + 1 > static_cast<std::size_t>(size)) {
+        errno = ERANGE;
+        return false;
+    }
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return true;
+}
+
+// C:'s current directory in DOS form into `buffer`; false, with errno set,
+// when the host lost it or it does not fit.
+bool CopyCurrentDir(char* buffer, int size) {
+    if (int error = HostCurrentDirError()) {
+        errno = error;
+        return false;
+    }
+    return CopyIfFits(DosPathOfHostDir(HostCurrentDir()), buffer, size);
 }
 
 }  // namespace
@@ -63,12 +77,15 @@ int getdisk() {
 }
 
 char* getcwd(char* buffer, int size) {
-    return CopyIfFits(DosPathOfHostDir(HostCurrentDir()), buffer, size) ? buffer : nullptr;
+    return CopyCurrentDir(buffer, size) ? buffer : nullptr;
 }
 
 int getdrivedir(int drive, char* buffer, int size) {
-    if (!IsDriveC(drive)) return -1;
-    return CopyIfFits(DosPathOfHostDir(HostCurrentDir()), buffer, size) ? 0 : -1;
+    if (!IsDriveC(drive)) {
+        errno = ENODEV;
+        return -1;
+    }
+    return CopyCurrentDir(buffer, size) ? 0 : -1;
 }
 
 const char* getenv(const char* name) {

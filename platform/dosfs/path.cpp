@@ -18,8 +18,16 @@ namespace dos {
 
 namespace {
 
-// Empty until first asked for: then the process's working directory.
-std::string VirtualCwd;
+// C:'s current directory: the process's working directory until a chdir.
+// Asked of the host once, when first needed. When the host cannot give it
+// (the directory was deleted, or its path is longer than host paths may
+// be) the error is kept, and the directory stays unknown: never the root.
+struct CurrentDir {
+    bool asked = false;
+    std::string hostPath;
+    int error = 0;
+};
+CurrentDir VirtualCwd;
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
@@ -143,6 +151,7 @@ std::string DosNameInDirectory(const std::string& parentDir, const std::string& 
 ResolvedPath ResolveDosPath(const char* dosPath) {
     std::string_view path = dosPath ? dosPath : "";
     ResolvedPath result{0, "", HostCurrentDir()};
+    int cwdError = HostCurrentDirError();
     if (path.size() >= 2 && path[1] == ':') {
         if (UpperAscii(path[0]) != 'C') {
             result.error = ENOENT;
@@ -153,7 +162,12 @@ ResolvedPath ResolveDosPath(const char* dosPath) {
         result.error = ENOENT;
         return result;
     }
-    std::string current = !path.empty() && IsSeparator(path[0]) ? "/" : result.nearestDir;
+    bool absolute = !path.empty() && IsSeparator(path[0]);
+    if (!absolute && cwdError != 0) {
+        result.error = cwdError;
+        return result;
+    }
+    std::string current = absolute ? "/" : result.nearestDir;
     std::vector<std::string> parts = SplitComponents(path, IsSeparator);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if ((result.error = DirectoryError(current)) != 0) return result;
@@ -186,24 +200,34 @@ std::string DosPathOfHostDir(const std::string& hostDir) {
 }
 
 void SetHostCurrentDir(const std::string& hostPath) {
+    VirtualCwd = CurrentDir{true, "", 0};
     if (!hostPath.empty() && hostPath[0] == '/') {
-        VirtualCwd = NormalizeHostPath(hostPath);
+        VirtualCwd.hostPath = NormalizeHostPath(hostPath);
         return;
     }
     char buffer[PATH_MAX];
-    std::string base = ::getcwd(buffer, sizeof buffer) ? buffer : "/";
-    VirtualCwd = NormalizeHostPath(base + "/" + hostPath);
+    if (!::getcwd(buffer, sizeof buffer)) {
+        // ERANGE here means longer than any host path, not a small buffer.
+        VirtualCwd.error = errno == ERANGE ? ENAMETOOLONG : errno;
+        return;
+    }
+    VirtualCwd.hostPath = NormalizeHostPath(std::string(buffer) + "/" + hostPath);
 }
 
 std::string HostCurrentDir() {
-    if (VirtualCwd.empty()) SetHostCurrentDir(".");
-    return VirtualCwd;
+    if (!VirtualCwd.asked) SetHostCurrentDir(".");
+    return VirtualCwd.hostPath;
+}
+
+int HostCurrentDirError() {
+    if (!VirtualCwd.asked) SetHostCurrentDir(".");
+    return VirtualCwd.error;
 }
 
 int chdir(const char* path) {
     ResolvedPath resolved = ResolveDosPath(path);
     if (resolved.error != 0 || !IsHostDirectory(resolved.hostPath)) return -1;
-    VirtualCwd = resolved.hostPath;
+    VirtualCwd = CurrentDir{true, resolved.hostPath, 0};
     return 0;
 }
 
