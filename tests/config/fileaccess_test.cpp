@@ -28,19 +28,19 @@ protected:
     void SetUp() override {
         screen::StartForTest(25, true);
         ResetToolGlobals();
-        dir = MakeTempDir();
+        dir = tree.root;
         ASSERT_FALSE(dir.empty());
         ToolDir = dir;
         path = dir + "/kova.exe";
     }
     void TearDown() override {
         ResetToolGlobals();
-        RemoveTree(dir);
     }
     void Load(const std::string& bytes) {
         WriteFile(path, bytes);
         ASSERT_EQ(ExitStatusOf(GetInfoFromFile), -1) << RowFrom(1);
     }
+    TempTree tree;
     std::string dir;
     std::string path;
 };

@@ -38,7 +38,8 @@ TEST(Menu, ChoicesBellsAndSaving) {
         {"same colour again saves nothing", "1\r2\r10\r3\r", 0, "", shipped, "  Your Choice->3"},
     };
     for (const MenuCase& c : cases) {
-        std::string dir = MakeTempDir();
+        TempTree tree;
+        std::string dir = tree.root;
         ASSERT_FALSE(dir.empty());
         screen::StartForTest(25, true);
         ResetToolGlobals();
@@ -55,12 +56,12 @@ TEST(Menu, ChoicesBellsAndSaving) {
         EXPECT_EQ(ReadFile(dir + "/kova.exe"), expected) << c.name;
         EXPECT_EQ(RowFrom(23, 8), c.row23) << c.name;
         ResetToolGlobals();
-        RemoveTree(dir);
     }
 }
 
 TEST(Menu, SavedExtensionLandsInItsSlot) {
-    std::string dir = MakeTempDir();
+    TempTree tree;
+    std::string dir = tree.root;
     ASSERT_FALSE(dir.empty());
     screen::StartForTest(25, true);
     ResetToolGlobals();
@@ -73,11 +74,11 @@ TEST(Menu, SavedExtensionLandsInItsSlot) {
     EXPECT_EQ(ReadFile(dir + "/kova.exe"), ListerFile(Block(exts, "7bacff3e91625ddd7777788d")));
     EXPECT_EQ(screen::SleptSeconds(), 4);
     ResetToolGlobals();
-    RemoveTree(dir);
 }
 
 TEST(Menu, UnloadableFileEndsBeforeTheScreenIsCleared) {
-    std::string dir = MakeTempDir();
+    TempTree tree;
+    std::string dir = tree.root;
     ASSERT_FALSE(dir.empty());
     screen::StartForTest(25, true);
     ResetToolGlobals();
@@ -89,7 +90,6 @@ TEST(Menu, UnloadableFileEndsBeforeTheScreenIsCleared) {
     EXPECT_EQ(RowFrom(3), "Program Can't Continue.");
     EXPECT_EQ(RowFrom(1), "left by the shell");
     ResetToolGlobals();
-    RemoveTree(dir);
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 // The built tool patching the built lister, as a user runs it: in the
 // lister's directory, keys typed on standard input.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -15,31 +12,15 @@ using namespace tooltest;
 
 namespace {
 
-// Runs the tool in `dir` with `keys` on a pipe and no terminal; its exit
-// status, or -1 when it did not exit normally.
+// Runs the tool in `dir` with `keys` on a pipe and no terminal (it draws
+// nothing); its exit status.
 int RunToolIn(const std::string& dir, const std::string& keys) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
-    pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        // A session of its own: the tool finds no terminal and draws nothing.
-        setsid();
-        dup2(pipeFds[0], STDIN_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        execl(KOVACFG_BINARY, "kovacfg", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[0]);
-    ssize_t written = write(pipeFds[1], keys.data(), keys.size());
-    close(pipeFds[1]);
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || written != static_cast<ssize_t>(keys.size())) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testkit::Detached run;
+    run.command = {KOVACFG_BINARY};
+    run.argv0 = "kovacfg";
+    run.cwd = dir;
+    run.input = keys;
+    return testkit::RunDetached(run);
 }
 
 // Replaces the field of `length` bytes behind `marker`.
@@ -54,7 +35,8 @@ TEST(RoundTrip, ToolPatchesBuiltListerOnlyInItsFields) {
     if (lister.empty()) GTEST_SKIP() << "the lister is not built: " << KOVA_BINARY;
     if (lister.find(KORVALA_EXT_MARKER) == std::string::npos || lister.find(KORVALA_CLR_MARKER) == std::string::npos)
         GTEST_SKIP() << "the built lister carries no colour block yet";
-    const std::string dir = MakeTempDir();
+    TempTree tree;
+    const std::string dir = tree.root;
     ASSERT_FALSE(dir.empty());
     // A Linux lister has no ".exe"; the tool falls back to the bare name.
     const std::string path = dir + "/kova";
@@ -75,7 +57,6 @@ TEST(RoundTrip, ToolPatchesBuiltListerOnlyInItsFields) {
     // Keys that run out end the tool without saving.
     EXPECT_EQ(RunToolIn(dir, "1\r3\r5\r"), 1);
     EXPECT_TRUE(ReadFile(path) == patched);
-    RemoveTree(dir);
 }
 
 }  // namespace

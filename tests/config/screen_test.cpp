@@ -19,7 +19,7 @@ namespace {
 class ToolScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = MakeTempDir();
+        dir = tree.root;
         ASSERT_FALSE(dir.empty());
         Restart();
     }
@@ -32,13 +32,13 @@ protected:
     }
     void TearDown() override {
         ResetToolGlobals();
-        RemoveTree(dir);
     }
     // Runs the whole tool on `keys`; it ends at the end of input with status 1.
     void RunUntilKeysRunOut(const std::string& keys) {
         screen::ScriptKeys(keys);
         EXPECT_EQ(ExitStatusOf([] { KovacfgMain(0, nullptr); }), 1);
     }
+    TempTree tree;
     std::string dir;
 };
 

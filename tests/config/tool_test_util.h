@@ -6,14 +6,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 #include "common/extblock.h"
 #include "platform/console/program.h"
 #include "platform/console/screen.h"
+#include "tests/common/exit_status.h"
+#include "tests/common/temp_tree.h"
 
 namespace tooltest {
 
@@ -36,17 +36,6 @@ inline std::string ListerFile(const std::string& block = Block()) {
     return head + stamp + block + tail;
 }
 
-inline std::string MakeTempDir() {
-    char pattern[] = "/tmp/kovacfg_test_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? dir : "";
-}
-
-inline void RemoveTree(const std::string& dir) {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-}
-
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -66,16 +55,9 @@ inline bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-// Runs `body`; the exit status it ended with through dos::ProgramExit, or -1
-// when it returned normally.
-inline int ExitStatusOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const dos::ProgramEnd& end) {
-        return end.status;
-    }
-    return -1;
-}
+using testkit::ExitStatusOf;
+using testkit::NoExit;
+using testkit::TempTree;
 
 // Row `y` from column `x` on, trailing blanks dropped.
 inline std::string RowFrom(int y, int x = 1) {

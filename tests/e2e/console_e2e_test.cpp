@@ -1,13 +1,13 @@
 // The terminal shows what the console's model holds: real runs of the lister
 // in a tmux pane, compared cell by cell with the screen dump it leaves.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
+#include "tests/common/temp_tree.h"
 #include "tests/e2e/tmux_harness.h"
 
 namespace {
@@ -17,32 +17,15 @@ class ListedDirectory : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        char path[] = "/tmp/korvala-e2e-dir-XXXXXX";
-        ASSERT_NE(mkdtemp(path), nullptr);
-        dir = path;
+        dir = tree.root;
     }
-    void TearDown() override {
-        e2e::Stop(run);
-        if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    void TearDown() override { e2e::Stop(run); }
     void MakeFile(const std::string& name, size_t size) {
-        std::string path = dir + "/" + name;
-        std::FILE* file = std::fopen(path.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::string content(size, 'k');
-        std::fwrite(content.data(), 1, content.size(), file);
-        std::fclose(file);
-        FixTime(path);
+        tree.File(name, static_cast<std::int64_t>(size), ListedTime);
     }
-    void MakeDir(const std::string& name) {
-        std::string path = dir + "/" + name;
-        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-        FixTime(path);
-    }
-    static void FixTime(const std::string& path) {
-        timespec times[2] = {{1578000000, 0}, {1578000000, 0}};  // early January 2020
-        utimensat(AT_FDCWD, path.c_str(), times, 0);
-    }
+    void MakeDir(const std::string& name) { tree.Dir(name, ListedTime); }
+    static constexpr std::time_t ListedTime = 1578000000;  // early January 2020
+
     void StartLister(const std::vector<std::string>& args, int rows) {
         e2e::Options options;
         options.command = {KOVA_BINARY};
@@ -54,6 +37,7 @@ class ListedDirectory : public ::testing::Test {
         ASSERT_FALSE(run.socket.empty()) << "tmux could not start the lister";
     }
 
+    testkit::TempTree tree;
     std::string dir;
     e2e::Run run;
 };

@@ -16,35 +16,24 @@
 #include <string>
 
 #include "common/extblock.h"
+#include "tests/common/exit_status.h"
+#include "tests/common/temp_tree.h"
 #include "tests/e2e/tmux_harness.h"
 
 namespace {
 
-struct Dir {
-    std::string path;
-    Dir() {
-        char pattern[] = "/tmp/kova_e2e_XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Dir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    void File(const std::string& name, size_t size = 0) const {
-        std::ofstream(path + "/" + name) << std::string(size, 'x');
-    }
-};
+using testkit::TempTree;
 
 TEST(KovaE2e, ColourListingInTheTerminalEqualsTheModel) {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    Dir dir;
+    TempTree dir;
     for (const char* name : {"notes.txt", "run.exe", "main.c", "main.h", "data.bin", "setup.bat"}) {
         dir.File(name, 1500);
     }
-    std::filesystem::create_directory(dir.path + "/sub");
+    std::filesystem::create_directory(dir.root + "/sub");
     e2e::Options options;
     options.command = {KOVA_BINARY, "/2"};
-    options.cwd = dir.path;
+    options.cwd = dir.root;
     e2e::Run run = e2e::Start(options);
     ASSERT_FALSE(run.socket.empty());
     ASSERT_TRUE(e2e::WaitForExit(run));
@@ -55,11 +44,11 @@ TEST(KovaE2e, ColourListingInTheTerminalEqualsTheModel) {
 
 TEST(KovaE2e, PausedListingQuitAtThePromptEqualsTheModel) {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    Dir dir;
+    TempTree dir;
     for (int i = 0; i < 40; ++i) dir.File("file" + std::to_string(i) + ".txt", 10);
     e2e::Options options;
     options.command = {KOVA_BINARY, "/1"};
-    options.cwd = dir.path;
+    options.cwd = dir.root;
     options.rows = 15;
     e2e::Run run = e2e::Start(options);
     ASSERT_FALSE(run.socket.empty());
@@ -79,15 +68,15 @@ std::string ReadFile(const std::string& path);
 // terminal echoing and in line mode for the shell that follows.
 TEST(KovaE2e, TerminatedWhileWaitingLeavesTheTerminalAsFound) {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    Dir dir;
+    TempTree dir;
     for (int i = 0; i < 40; ++i) dir.File("file" + std::to_string(i) + ".txt", 10);
-    const std::string pidFile = dir.path + "/pid";
-    const std::string modesFile = dir.path + "/modes";
+    const std::string pidFile = dir.root + "/pid";
+    const std::string modesFile = dir.root + "/modes";
     e2e::Options options;
     options.command = {"/bin/sh", "-c",
                        "sh -c 'echo $$ > " + pidFile + "; exec " + KOVA_BINARY +
                            " /1' ; stty -a > " + modesFile};
-    options.cwd = dir.path;
+    options.cwd = dir.root;
     options.rows = 15;
     e2e::Run run = e2e::Start(options);
     ASSERT_FALSE(run.socket.empty());
@@ -110,40 +99,31 @@ std::string ReadFile(const std::string& path) {
 // Runs a program with no terminal at all, as a pipeline would.
 int RunDetached(const std::string& cwd, const std::vector<std::string>& command,
                 const std::string& dumpFile) {
-    pid_t child = fork();
-    if (child == 0) {
-        setsid();  // no controlling terminal
-        if (chdir(cwd.c_str()) != 0) _exit(126);
-        int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, 0);
-        dup2(devnull, 1);
-        setenv("KORVALA_SCREEN_DUMP", dumpFile.c_str(), 1);
-        unsetenv("KOVA");
-        std::vector<char*> argv;
-        for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testkit::Detached run;
+    run.command = command;
+    run.cwd = cwd;
+    run.env = {{"KORVALA_SCREEN_DUMP", dumpFile}};
+    run.unset = {"KOVA"};
+    return testkit::RunDetached(run);
 }
 
-// The attribute of the first cell that starts `text` on the dumped screen.
+// The attribute of the first cell that starts `text` on the dumped screen,
+// read row after row as one run: without a terminal the listing's lines run
+// on across the rows, so a name may start at the end of one row, and where
+// depends on the length of the scratch directory's name.
 int AttributeOf(const e2e::Screen& screen, const std::string& text) {
-    for (const auto& row : screen.cells) {
-        for (size_t x = 0; x + text.size() <= row.size(); ++x) {
-            std::string run;
-            for (size_t i = 0; i < text.size(); ++i) run += row[x + i].glyph;
-            if (run == text) return row[x].attr;
-        }
+    std::vector<e2e::Cell> cells;
+    for (const auto& row : screen.cells) cells.insert(cells.end(), row.begin(), row.end());
+    for (size_t x = 0; x + text.size() <= cells.size(); ++x) {
+        std::string run;
+        for (size_t i = 0; i < text.size(); ++i) run += cells[x + i].glyph;
+        if (run == text) return cells[x].attr;
     }
     return -1;
 }
 
 TEST(KovaE2e, PatchedBlockChangesTheListingColours) {
-    Dir dir;
+    TempTree dir;
     std::string program = ReadFile(KOVA_BINARY);
     size_t block = program.find(KORVALA_EXT_MARKER);
     ASSERT_NE(block, std::string::npos);
@@ -153,17 +133,17 @@ TEST(KovaE2e, PatchedBlockChangesTheListingColours) {
     program.replace(block + block::ExtOffset + 3 * 20, 3, "ZZZ");
     program[block + block::ClrOffset + 20] = 'a';
     program[block + block::ClrOffset + 23] = '9';
-    std::string patched = dir.path + "/kova";
+    std::string patched = dir.root + "/kova";
     std::ofstream(patched, std::ios::binary) << program;
     chmod(patched.c_str(), 0755);
-    std::filesystem::create_directory(dir.path + "/list");
-    std::ofstream(dir.path + "/list/notes.txt") << "x";
-    std::ofstream(dir.path + "/list/odd.zzz") << "x";
-    std::ofstream(dir.path + "/list/other.exe") << "x";
-    std::filesystem::create_directory(dir.path + "/list/sub");
+    std::filesystem::create_directory(dir.root + "/list");
+    std::ofstream(dir.root + "/list/notes.txt") << "x";
+    std::ofstream(dir.root + "/list/odd.zzz") << "x";
+    std::ofstream(dir.root + "/list/other.exe") << "x";
+    std::filesystem::create_directory(dir.root + "/list/sub");
 
-    std::string dump = dir.path + "/screen.txt";
-    ASSERT_EQ(RunDetached(dir.path, {patched, "list", "/p"}, dump), 0);
+    std::string dump = dir.root + "/screen.txt";
+    ASSERT_EQ(RunDetached(dir.root, {patched, "list", "/p"}, dump), 0);
     e2e::Screen screen;
     ASSERT_TRUE(e2e::ReadScreenDump(dump, screen));
     EXPECT_EQ(AttributeOf(screen, "notes    txt"), 12);
@@ -172,7 +152,7 @@ TEST(KovaE2e, PatchedBlockChangesTheListingColours) {
     EXPECT_EQ(AttributeOf(screen, "sub "), 9);
 
     // The unpatched program still lists in the shipped colours.
-    ASSERT_EQ(RunDetached(dir.path, {KOVA_BINARY, "list", "/p"}, dump), 0);
+    ASSERT_EQ(RunDetached(dir.root, {KOVA_BINARY, "list", "/p"}, dump), 0);
     ASSERT_TRUE(e2e::ReadScreenDump(dump, screen));
     EXPECT_EQ(AttributeOf(screen, "notes    txt"), 15);
     EXPECT_EQ(AttributeOf(screen, "odd      zzz"), 7);

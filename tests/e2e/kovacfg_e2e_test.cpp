@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/common/temp_tree.h"
 #include "tests/e2e/tmux_harness.h"
 
 namespace {
@@ -31,9 +32,8 @@ std::string Slurp(const std::string& path) {
 TEST(KovacfgE2e, FirstScreenShowsInTerminalAsDrawnAndQuitLeavesFileAlone) {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     if (!std::filesystem::exists(KOVA_BINARY)) GTEST_SKIP() << "the lister is not built";
-    char pattern[] = "/tmp/kovacfg_e2e_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    testkit::TempTree tree;
+    const std::string dir = tree.root;
     std::filesystem::copy_file(KOVA_BINARY, dir + "/kova");
     const std::string before = Slurp(dir + "/kova");
 
@@ -59,7 +59,6 @@ TEST(KovacfgE2e, FirstScreenShowsInTerminalAsDrawnAndQuitLeavesFileAlone) {
     EXPECT_EQ(e2e::CompareWithDump(run), "");
     e2e::Stop(run);
     EXPECT_TRUE(Slurp(dir + "/kova") == before);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/common/temp_tree.h"
 #include "tests/e2e/tmux_harness.h"
 
 namespace {
@@ -25,21 +26,19 @@ bool StartsWith(const std::string& text, const std::string& start) {
 
 // 58 files, "." and ".." in one column: 66 lines, longer than the 24 rows
 // of the view.
-std::string MakeListingDir() {
-    char pattern[] = "/tmp/kova_viewer_e2e_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return "";
+void MakeListingDir(const testkit::TempTree& tree) {
     for (int i = 0; i < 58; ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, "/F%03d.TXT", i);
-        std::ofstream(std::string(pattern) + name) << std::string(static_cast<size_t>(i), 'x');
+        std::snprintf(name, sizeof name, "F%03d.TXT", i);
+        tree.File(name, i);
     }
-    return pattern;
 }
 
 TEST(ViewerE2e, DownAndEndScrollTheTerminalAsTheModelAndQuitShowsTheCursor) {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    const std::string dir = MakeListingDir();
-    ASSERT_FALSE(dir.empty());
+    testkit::TempTree tree;
+    MakeListingDir(tree);
+    const std::string dir = tree.root;
 
     e2e::Options options;
     options.command = {KOVA_BINARY, "/o", "/1"};
@@ -67,7 +66,6 @@ TEST(ViewerE2e, DownAndEndScrollTheTerminalAsTheModelAndQuitShowsTheCursor) {
     EXPECT_EQ(e2e::CompareWithDump(run), "");
     EXPECT_TRUE(e2e::CapturePane(run).cursorVisible) << "cursor left hidden after the viewer";
     e2e::Stop(run);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

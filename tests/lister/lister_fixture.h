@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,22 +17,23 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/console/program.h"
 #include "platform/console/screen.h"
+#include "tests/common/dos_time.h"
+#include "tests/common/exit_status.h"
+#include "tests/common/temp_tree.h"
 
 namespace testing_lister {
+
+using testkit::DosDate;
+using testkit::DosTime;
+using testkit::ExitStatusOf;
+using testkit::NoExit;
+using testkit::TempTree;
 
 inline void FreshLister(int rows = 25, bool stdoutIsScreen = false) {
     ResetListerGlobals();
     screen::StartForTest(rows, stdoutIsScreen);
     ScreenRows = static_cast<std::int16_t>(rows - 1);
     LoadExtTable();
-}
-
-inline std::uint16_t DosDate(int year, int month, int day) {
-    return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
-}
-
-inline std::uint16_t DosTime(int hour, int minute, int second = 0) {
-    return static_cast<std::uint16_t>((hour << 11) | (minute << 5) | (second / 2));
 }
 
 inline dos::ffblk Found(const char* name, std::int64_t size = 0, unsigned char attrib = dos::FA_ARCH,
@@ -66,29 +68,18 @@ inline std::vector<std::string> ListNames() {
     return names;
 }
 
-// Runs `body` and returns the status it ends with: its return value, or the
-// status of a dos::ProgramExit.
-template <typename Body>
-int StatusOf(Body body) {
-    try {
-        body();
-        return 0;
-    } catch (const dos::ProgramEnd& end) {
-        return end.status;
-    }
-}
-
+// The program run with `args`: its exit status, whether main returned it or
+// ended through dos::ProgramExit.
 inline int RunKova(std::vector<std::string> args) {
     std::vector<char*> argv;
     static char name[] = "kova";
     argv.push_back(name);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    try {
-        return KovaMain(static_cast<int>(args.size() + 1), argv.data());
-    } catch (const dos::ProgramEnd& end) {
-        return end.status;
-    }
+    int returned = testkit::NoExit;
+    int exited = testkit::ExitStatusOf(
+        [&] { returned = KovaMain(static_cast<int>(args.size() + 1), argv.data()); });
+    return exited != testkit::NoExit ? exited : returned;
 }
 
 // Row y of the screen model with trailing blanks removed.
@@ -97,67 +88,6 @@ inline std::string Trimmed(int y) {
     row.erase(row.find_last_not_of(' ') + 1);
     return row;
 }
-
-}  // namespace testing_lister
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-
-namespace testing_lister {
-
-// A temporary directory with an 8.3 name of its own, removed at the end.
-struct TempTree {
-    std::string root;
-    TempTree() {
-        char pattern[] = "/tmp/kXXXXXX";
-        root = mkdtemp(pattern);
-    }
-    ~TempTree() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
-
-    // A file of `size` bytes written at the given local time.
-    void File(const std::string& name, std::int64_t size = 0, int year = 1994, int month = 7,
-              int day = 4, int hour = 13, int minute = 5) const {
-        std::string path = root + "/" + name;
-        std::ofstream(path) << std::string(static_cast<size_t>(size), 'x');
-        Touch(path, year, month, day, hour, minute);
-    }
-    void Dir(const std::string& name, int year = 1994, int month = 7, int day = 4) const {
-        std::string path = root + "/" + name;
-        mkdir(path.c_str(), 0755);
-        Touch(path, year, month, day, 13, 5);
-    }
-    static void Touch(const std::string& path, int year, int month, int day, int hour,
-                      int minute) {
-        std::tm when{};
-        when.tm_year = year - 1900;
-        when.tm_mon = month - 1;
-        when.tm_mday = day;
-        when.tm_hour = hour;
-        when.tm_min = minute;
-        when.tm_isdst = -1;
-        timespec times[2];
-        times[0].tv_sec = times[1].tv_sec = std::mktime(&when);
-        times[0].tv_nsec = times[1].tv_nsec = 0;
-        utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-    }
-    // The directory as the lister shows it: "C:\TMP\KAB12CD".
-    std::string DosPath() const {
-        std::string dosPath = "C:";
-        for (char c : root) dosPath += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
-        return dosPath;
-    }
-};
 
 // Sets or clears KOVA for one test.
 inline void SetKova(const char* value) {

@@ -13,30 +13,30 @@ struct PauseCase {
     int rows;           // screen height; the listing below has 13 lines
     int pauseMode;
     std::string keys;
-    int status;
+    int status;         // NoExit: the listing returned to its caller
     int prompts;        // how many prompts were written
     bool listedToEnd;   // the free-space line was reached
 };
 
 TEST(Paging, PromptAfterEachScreenfulAndItsKeys) {
     const PauseCase cases[] = {
-        {"any key goes on", 10, 1, "x", 0, 1, true},
+        {"any key goes on", 10, 1, "x", NoExit, 1, true},
         {"Q quits", 10, 1, "Q", 0, 1, false},
         {"q quits", 10, 1, "q", 0, 1, false},
         {"Ctrl-C quits", 10, 1, "\x03", 0, 1, false},
         {"end of input quits", 10, 1, "", 0, 1, false},
-        {"Page Down's 81 is no Q", 10, 1, "\x1b[6~", 0, 1, true},
-        {"an arrow counts once", 10, 1, "\x1bOBq", 0, 1, true},
-        {"pausing off", 10, 0, "", 0, 0, true},
-        {"exactly a screenful", 14, 1, "", 0, 0, true},
-        {"one line more pauses before the last line", 13, 1, "x", 0, 1, true},
-        {"two screens", 6, 1, "xx", 0, 2, true},
+        {"Page Down's 81 is no Q", 10, 1, "\x1b[6~", NoExit, 1, true},
+        {"an arrow counts once", 10, 1, "\x1bOBq", NoExit, 1, true},
+        {"pausing off", 10, 0, "", NoExit, 0, true},
+        {"exactly a screenful", 14, 1, "", NoExit, 0, true},
+        {"one line more pauses before the last line", 13, 1, "x", NoExit, 1, true},
+        {"two screens", 6, 1, "xx", NoExit, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FreshLister(c.rows, false);
         screen::ScriptKeys(c.keys);
-        int status = StatusOf([&] {
+        int status = ExitStatusOf([&] {
             Columns = 1;
             TextMode = 1;
             PauseMode = static_cast<std::int16_t>(c.pauseMode);
@@ -77,7 +77,7 @@ TEST(Paging, FirstPromptFollowsHeaderAndRowsAndStaysInTheOutput) {
 TEST(Paging, ColourPromptIsOnTheConsoleWithTheCursorBehindIt) {
     FreshLister(10, true);
     screen::ScriptKeys("");
-    int status = StatusOf([] {
+    int status = ExitStatusOf([] {
         Columns = 1;
         std::strcpy(Path, "Q:\\*.*");
         AddAll(SmallDirectory());

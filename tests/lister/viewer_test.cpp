@@ -80,13 +80,13 @@ class ViewerTest : public ::testing::Test {
     }
 
     // Opens the viewer on a fresh 25-row screen; the keys run out into the
-    // end of input, which closes it. Returns the exit status.
+    // end of input, which closes it and returns: NoExit.
     int View(const std::string& keys) {
         screen::StartForTest(Rows, true);
         ScreenRows = Rows - 1;
         ScrollMode = 1;
         screen::ScriptKeys(keys);
-        return StatusOf([&] { ScrollView(lines); });
+        return ExitStatusOf([&] { ScrollView(lines); });
     }
 
     // Rows 1..24 show the listing's lines from `top` (counted from 0):
@@ -154,7 +154,7 @@ TEST_F(ViewerTest, EachKeyLeavesTheViewAndStatusLineItMustShow) {
     ASSERT_EQ(lines, 131);
     for (const auto& c : keyCases) {
         SCOPED_TRACE(c.fault);
-        EXPECT_EQ(View(c.keys), 0);
+        EXPECT_EQ(View(c.keys), NoExit);
         ExpectView(c.top);
         EXPECT_EQ(StatusRow(), StatusText(c.end, 131));
         EXPECT_EQ(screen::At(1, Rows).attr, 10) << "status line not in light green";
@@ -165,7 +165,7 @@ TEST_F(ViewerTest, EachKeyLeavesTheViewAndStatusLineItMustShow) {
 TEST_F(ViewerTest, SpaceOnAShortListingShowsTheLastScreenAndCloses) {
     Build(24);
     ASSERT_EQ(lines, 30);
-    EXPECT_EQ(View(" " + Down), 0);
+    EXPECT_EQ(View(" " + Down), NoExit);
     ExpectView(6);  // lines 7 to 30
     EXPECT_EQ(StatusRow(), "") << "closing Space drew a status line";
     EXPECT_TRUE(screen::CursorVisible());
@@ -174,11 +174,11 @@ TEST_F(ViewerTest, SpaceOnAShortListingShowsTheLastScreenAndCloses) {
 TEST_F(ViewerTest, SpaceScrollsInTheNextScreenThenClosesAtTheEnd) {
     Build(54);
     ASSERT_EQ(lines, 60);
-    EXPECT_EQ(View(" "), 0);
+    EXPECT_EQ(View(" "), NoExit);
     ExpectView(24);  // lines 25 to 48
     EXPECT_EQ(StatusRow(), StatusText(48, 60));
 
-    EXPECT_EQ(View("  " + Up), 0);
+    EXPECT_EQ(View("  " + Up), NoExit);
     ExpectView(36);  // lines 37 to 60; the Up after closing is not read
     EXPECT_EQ(StatusRow(), "");
 }
@@ -193,7 +193,7 @@ TEST_F(ViewerTest, ArrowKeysLeaveNoTailOfTheRowTheyOverwrite) {
     } cases[] = {
         {Times(3, Down), 3}, {End + Times(3, Up), lines - 24 - 3}, {Times(4, Down) + Up, 3}};
     for (const auto& c : cases) {
-        EXPECT_EQ(View(c.keys), 0);
+        EXPECT_EQ(View(c.keys), NoExit);
         ExpectView(c.top);
     }
 }
@@ -202,7 +202,7 @@ TEST_F(ViewerTest, ArrowKeysLeaveNoTailOfTheRowTheyOverwrite) {
 TEST_F(ViewerTest, ShorterCountLeavesNoStaleCharacterInTheStatusLine) {
     Build(994);
     ASSERT_EQ(lines, 1000);
-    EXPECT_EQ(View(End + Up), 0);
+    EXPECT_EQ(View(End + Up), NoExit);
     EXPECT_EQ(StatusRow(), StatusText(999, 1000));
 }
 
@@ -210,14 +210,14 @@ TEST_F(ViewerTest, ShorterCountLeavesNoStaleCharacterInTheStatusLine) {
 TEST_F(ViewerTest, FiveDigitCountsDoNotScrollTheViewAway) {
     Build(9994);
     ASSERT_EQ(lines, 10000);
-    EXPECT_EQ(View(End), 0);
+    EXPECT_EQ(View(End), NoExit);
     ExpectView(lines - 24);
     EXPECT_EQ(StatusRow(), StatusText(10000, 10000).substr(0, 79));
 }
 
 TEST_F(ViewerTest, PlainTextModeWritesTheStatusLineOnStandardOutput) {
     Build(125, 1, 1);
-    EXPECT_EQ(View(Down), 0);
+    EXPECT_EQ(View(Down), NoExit);
     ExpectView(1);
     EXPECT_EQ(StatusRow(), StatusText(25, 131));
     std::string out = screen::TakeStdout();
@@ -230,14 +230,14 @@ TEST_F(ViewerTest, NoRoomForTheLineTableEndsWithStatusOneAndTheCursorShown) {
     ViewerTableFails = true;
     screen::StartForTest(Rows, false);
     ScreenRows = Rows - 1;
-    EXPECT_EQ(StatusOf([&] { ScrollView(lines); }), 1);
+    EXPECT_EQ(ExitStatusOf([&] { ScrollView(lines); }), 1);
     EXPECT_EQ(screen::TakeStdout(), "Not Enough Memory\n");
     EXPECT_TRUE(screen::CursorVisible());
     EXPECT_EQ(Trimmed(1), "") << "the view was drawn without a table";
 }
 
-// The program around the viewer: /o hands a long listing to it, and q ends
-// the program normally.
+// The program around the viewer: /o hands a long listing to it, and q
+// closes it and returns to the listing's caller.
 TEST_F(ViewerTest, LongListingWithScrollOptionOpensTheViewer) {
     Build(125);
     screen::StartForTest(Rows, true);
@@ -246,7 +246,7 @@ TEST_F(ViewerTest, LongListingWithScrollOptionOpensTheViewer) {
     PauseMode = 1;
     screen::ScriptKeys("q");
     // The list was arranged once already; one column leaves it as it is.
-    EXPECT_EQ(StatusOf([] { ShowListing(); }), 0);
+    EXPECT_EQ(ExitStatusOf([] { ShowListing(); }), NoExit);
     ExpectView(0);
     EXPECT_EQ(StatusRow(), StatusText(24, 131));
 }

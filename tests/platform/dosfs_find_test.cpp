@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/exit_status.h"
 #include "tests/platform/dosfs_tree.h"
 
 namespace {
@@ -286,14 +286,11 @@ TEST_F(DosFsTest, FailedSearchSaysWhy) {
 enum ChildVerdict { Held = 0, Broken = 1, NoPrivilegeDrop = 2 };
 
 ChildVerdict RunWithoutRoot(bool (*check)()) {
-    pid_t child = fork();
-    if (child == 0) {
+    int status = testkit::ExitStatusOfChild([check] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(NoPrivilegeDrop);
         _exit(check() ? Held : Broken);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return Broken;
-    return static_cast<ChildVerdict>(WEXITSTATUS(status));
+    });
+    return status == testkit::NoExit ? Broken : static_cast<ChildVerdict>(status);
 }
 
 TEST_F(DosFsTest, UnreadableDirectoryFailsWithAccessError) {
