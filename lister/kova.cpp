@@ -123,10 +123,7 @@ int KovaMain(int argc, char** argv) {
     ScreenRows = static_cast<std::int16_t>(start.screenheight - 1);
     LoadExtTable();
     Path[0] = '\0';
-    for (int i = 1; i < argc; ++i) {
-        if (ParseOption(argv[i], 0) == 1) return 0;
-    }
-    if (OptCount == 0) ReadEnvOptions();
+    if (ReadOptions(argc, argv) == 1) return 0;
     ResolvePath();
     QueryDisk();
     UpperCase(Path);

@@ -1,63 +1,107 @@
+// Option reading: the option table, the two phases (command line, then KOVA)
+// and the help screen drawn from the same table.
 #include "lister/options.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/ascii.h"
 #include "lister/globals.h"
 #include "platform/console/console.h"
-#include "platform/dosfs/dosfs.h"
 #include "platform/console/program.h"
+#include "platform/dosfs/dosfs.h"
 
 namespace {
 
-// Sort letters and the order each selects forwards; the reverse order is the
-// next code.
-int SortCodeFor(char letter) {
-    switch (letter) {
-        case 'n': case 'N': return SortName;
-        case 'e': case 'E': return SortExt;
-        case 'd': case 'D': return SortDate;
-        case 's': case 'S': return SortSize;
-        default: return -1;
+struct OptionRow;
+// What an accepted option does; `selector` is the character that chose the
+// row (a digit for the column count), `reverse` whether a "-" stood before.
+using Effect = void (*)(const OptionRow& row, char selector, bool reverse);
+
+struct OptionRow {
+    const char* selectors;  // characters after the slash that choose it, both cases
+    bool reversible;        // "/-x" is accepted and reverses
+    Effect effect;          // nullptr: the help screen
+    std::int16_t value;     // the sort code, for the sort rows
+    const char* help;       // its line on the help screen; "%d" is Columns
+};
+
+void SetSort(const OptionRow& row, char, bool reverse) {
+    SortType = static_cast<std::int16_t>(row.value + (reverse ? 1 : 0));
+}
+void SetColumns(const OptionRow&, char selector, bool) {
+    Columns = static_cast<std::int16_t>(selector - '0');
+}
+// A second /p leaves pausing off: the "toggle" of the help line never
+// switches it back on.
+void PauseOff(const OptionRow&, char, bool) { PauseMode = 0; }
+void PlainText(const OptionRow&, char, bool) { TextMode = 1; }
+void LeftRight(const OptionRow&, char, bool) { UpDown = 0; }
+void Scrolling(const OptionRow&, char, bool) { ScrollMode = 1; }
+// The screen is cleared while the arguments are read, so a message for a
+// later invalid option stands at its top.
+void ClearScreen(const OptionRow&, char, bool) { dos::clrscr(); }
+
+// In the order of the help screen.
+const OptionRow Options[] = {
+    {"cC", false, ClearScreen, 0, "  /c    - Clear screen first\n"},
+    {"hH?", false, nullptr, 0, "  /h    - This help screen\n"},
+    {"pP", false, PauseOff, 0, "  /p    - Toggle Pause Mode (on by default)\n"},
+    {"nN", true, SetSort, SortName, "  /[-]n - Sort by [Reverse] Name (Default)\n"},
+    {"eE", true, SetSort, SortExt, "  /[-]e - Sort by [Reverse] Extension\n"},
+    {"dD", true, SetSort, SortDate, "  /[-]d - Sort by [Reverse] Date\n"},
+    {"sS", true, SetSort, SortSize, "  /[-]s - Sort by [Reverse] Size\n"},
+    {"12346", false, SetColumns, 0,
+     "  /#    - Number of Colums. (1,2,3,4,6) (Default = %d)\n"},
+    {"tT", false, PlainText, 0, "  /t    - Output Text in (for printing)\n"},
+    {"lL", false, LeftRight, 0, "  /l    - Display files Left/Right (Up/Down default)\n"},
+    {"oO", false, Scrolling, 0, "  /o    - \"Scrolling\" display if larger than one screen\n"},
+};
+
+// The row that `selector` chooses; nullptr for none. The end of the argument
+// chooses none.
+const OptionRow* RowFor(char selector) {
+    if (selector == '\0') return nullptr;
+    for (const OptionRow& row : Options) {
+        if (std::strchr(row.selectors, selector) != nullptr) return &row;
     }
+    return nullptr;
 }
 
-// Applies the option selected by the characters after the slash; false when
-// they select none.
-bool ApplyOption(const char* selector) {
-    char c = selector[0];
-    if (c == '-') {
-        int code = SortCodeFor(selector[1]);
-        if (code < 0) return false;
-        SortType = static_cast<std::int16_t>(code + 1);
-        return true;
-    }
-    if (int code = SortCodeFor(c); code >= 0) {
-        SortType = static_cast<std::int16_t>(code);
-        return true;
-    }
-    switch (c) {
-        case '1': case '2': case '3': case '4': case '6':
-            Columns = static_cast<std::int16_t>(c - '0');
-            return true;
-        case 'p': case 'P': PauseMode = 0; return true;
-        case 't': case 'T': TextMode = 1; return true;
-        case 'l': case 'L': UpDown = 0; return true;
-        case 'o': case 'O': ScrollMode = 1; return true;
-        case 'c': case 'C': dos::clrscr(); return true;
-        default: return false;
-    }
+enum class Outcome { Accepted, Help, Invalid };
+
+// Only the character after the slash (or after "/-") counts: "/dx" is /d and
+// "/p/t" is /p alone.
+Outcome Apply(const char* afterSlash) {
+    bool reverse = afterSlash[0] == '-';
+    char selector = reverse ? afterSlash[1] : afterSlash[0];
+    const OptionRow* row = RowFor(selector);
+    if (row == nullptr || (reverse && !row->reversible)) return Outcome::Invalid;
+    if (row->effect == nullptr) return Outcome::Help;
+    row->effect(*row, selector, reverse);
+    return Outcome::Accepted;
 }
 
-bool IsHelp(char c) { return c == '?' || c == 'h' || c == 'H'; }
-
+// A Linux path typed as "/usr/bin" means "C:/usr/bin".
 void TakePath(const char* argument) {
-    if (std::strlen(argument) >= sizeof Path) PathTooLong();
-    std::strcpy(Path, argument);
+    std::string path = argument[0] == '/' ? std::string("C:") + argument : std::string(argument);
+    if (path.size() >= sizeof Path) PathTooLong();
+    std::strcpy(Path, path.c_str());
     UpperCase(Path);
 }
 
+bool KovaSkips(char c) { return c == 'h' || c == 'H' || c == 'r' || c == 'R'; }
+
 }  // namespace
+
+bool IsHostPathArgument(const char* argument) {
+    if (argument[0] != '/' || std::strlen(argument) <= 3) return false;
+    if (dos::HostEntryExists(argument)) return true;
+    const char* lastSlash = std::strrchr(argument, '/');
+    if (lastSlash == argument) return false;
+    std::string parent(argument, static_cast<size_t>(lastSlash - argument));
+    return dos::HostDirectoryExists(parent.c_str());
+}
 
 void PathTooLong() {
     dos::puts_stdout("Korvala: path is too long (at most 254 characters)\n");
@@ -71,17 +115,19 @@ void UpperCase(char* text) {
 }
 
 int ParseOption(const char* argument, int quiet) {
-    if (argument[0] != '/') {
+    if (argument[0] != '/' || IsHostPathArgument(argument)) {
         TakePath(argument);
         return 0;
     }
-    if (IsHelp(argument[1])) {
-        if (!quiet) Usage();
-        return 1;
-    }
-    if (ApplyOption(argument + 1)) {
-        ++OptCount;
-        return 0;
+    switch (Apply(argument + 1)) {
+        case Outcome::Accepted:
+            ++OptCount;
+            return 0;
+        case Outcome::Help:
+            if (!quiet) Usage();
+            return 1;
+        case Outcome::Invalid:
+            break;
     }
     if (!quiet) {
         dos::printf("Korvala: %s is not a valid option\n\n", argument + 1);
@@ -90,13 +136,15 @@ int ParseOption(const char* argument, int quiet) {
     return 1;
 }
 
+// "-" takes the character after it (the terminating zero when it is last),
+// so "-s" is /-s; every other character is an option of its own.
 void ReadEnvOptions() {
     const char* value = dos::getenv("KOVA");
     if (value == nullptr) return;
     size_t length = std::strlen(value);
     for (size_t at = 0; at < length; ++at) {
         char c = value[at];
-        if (c == 'h' || c == 'H' || c == 'r' || c == 'R') continue;
+        if (KovaSkips(c)) continue;
         char option[4] = {'/', c, '\0', '\0'};
         if (c == '-') {
             ++at;
@@ -106,21 +154,20 @@ void ReadEnvOptions() {
     }
 }
 
+int ReadOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (ParseOption(argv[i], 0) == 1) return 1;
+    }
+    if (OptCount == 0) ReadEnvOptions();
+    return 0;
+}
+
 void Usage() {
-    dos::printf("Korvala 1.0a\n");
-    dos::printf("Re-created for Linux terminals by the Korvala team\n");
-    dos::printf("\nKorvala Help\n");
-    dos::printf("Usage:\n  Kova [d:][path][filename[.ext]] [options]\n\n");
-    dos::printf("Options:\n  (Options must be seperated by a space)\n");
-    dos::printf("  /c    - Clear screen first\n");
-    dos::printf("  /h    - This help screen\n");
-    dos::printf("  /p    - Toggle Pause Mode (on by default)\n");
-    dos::printf("  /[-]n - Sort by [Reverse] Name (Default)\n");
-    dos::printf("  /[-]e - Sort by [Reverse] Extension\n");
-    dos::printf("  /[-]d - Sort by [Reverse] Date\n");
-    dos::printf("  /[-]s - Sort by [Reverse] Size\n");
-    dos::printf("  /#    - Number of Colums. (1,2,3,4,6) (Default = %d)\n", Columns);
-    dos::printf("  /t    - Output Text in (for printing)\n");
-    dos::printf("  /l    - Display files Left/Right (Up/Down default)\n");
-    dos::printf("  /o    - \"Scrolling\" display if larger than one screen\n");
+    dos::puts_stdout("Korvala 1.0a\n");
+    dos::puts_stdout("Re-created for Linux terminals by the Korvala team\n");
+    dos::puts_stdout("\nKorvala Help\n");
+    dos::puts_stdout("Usage:\n  Kova [d:][path][filename[.ext]] [options]\n\n");
+    dos::puts_stdout("Options:\n  (Options must be seperated by a space)\n");
+    // Only the column line holds a conversion; the others ignore the value.
+    for (const OptionRow& row : Options) dos::printf(row.help, Columns);
 }

@@ -1,4 +1,13 @@
+// The lister's options: one table gives each option letter its effect and its
+// help line, and the command line, the KOVA variable and the help screen all
+// read it.
 #pragma once
+
+// Both phases of option reading: every argument, first to last, then the
+// KOVA variable only when the command line accepted no option. 0 to go on
+// with the listing, 1 to stop (help was shown or an option was invalid);
+// what the arguments before the stop did stands.
+int ReadOptions(int argc, char** argv);
 
 // Examines one command-line word: a path (kept in Path, the last one wins) or
 // a slash option. Prints nothing when `quiet` is non-zero. 0 to go on, 1 to
@@ -10,6 +19,12 @@ void ReadEnvOptions();
 
 // The help screen, on standard output.
 void Usage();
+
+// True when an argument that begins with "/" is an absolute host path
+// rather than an option: longer than 3 characters and naming an existing
+// host entry, or holding a second "/" with an existing host directory before
+// its last one.
+bool IsHostPathArgument(const char* argument);
 
 // Ends the program: a path that does not fit in Path is refused outright,
 // since cutting it could name a different directory.

@@ -72,6 +72,12 @@ int getdrivedir(int drive, char* buffer, int size);
 int chdir(const char* path);
 const char* getenv(const char* name);
 
+// Whether an absolute host path ("/usr/bin", as typed, not a DOS path)
+// names an existing entry (a dangling link counts), or an existing
+// directory. False for any path that does not begin with "/".
+bool HostEntryExists(const char* absolutePath);
+bool HostDirectoryExists(const char* absolutePath);
+
 // For tests: the host directory that C:'s current directory starts from
 // (the process's working directory unless set).
 void SetHostCurrentDir(const std::string& hostPath);

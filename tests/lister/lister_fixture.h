@@ -13,6 +13,7 @@
 #include "lister/entrylist.h"
 #include "lister/globals.h"
 #include "lister/kova.h"
+#include "lister/options.h"
 #include "platform/console/console.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/console/program.h"
@@ -68,9 +69,11 @@ inline std::vector<std::string> ListNames() {
     return names;
 }
 
-// The program run with `args`: its exit status, whether main returned it or
-// ended through dos::ProgramExit.
-inline int RunKova(std::vector<std::string> args) {
+// Calls `entry` with the arguments as a command line after the program's
+// name: its exit status, whether it returned it or ended through
+// dos::ProgramExit.
+template <typename Entry>
+int RunWithArguments(Entry entry, std::vector<std::string> args) {
     std::vector<char*> argv;
     static char name[] = "kova";
     argv.push_back(name);
@@ -78,8 +81,15 @@ inline int RunKova(std::vector<std::string> args) {
     argv.push_back(nullptr);
     int returned = testkit::NoExit;
     int exited = testkit::ExitStatusOf(
-        [&] { returned = KovaMain(static_cast<int>(args.size() + 1), argv.data()); });
+        [&] { returned = entry(static_cast<int>(args.size() + 1), argv.data()); });
     return exited != testkit::NoExit ? exited : returned;
+}
+
+// The program run with `args`.
+inline int RunKova(std::vector<std::string> args) { return RunWithArguments(KovaMain, args); }
+// The options read from `args` (and KOVA), nothing else done.
+inline int ReadOptionsOf(std::vector<std::string> args) {
+    return RunWithArguments(ReadOptions, args);
 }
 
 // Row y of the screen model with trailing blanks removed.

@@ -18,8 +18,8 @@ struct OptionCase {
     int scrollMode;
 };
 
-// Each case runs the real program on an empty pattern so that nothing but the
-// options matters.
+// Each case reads the options alone, as the program does before it resolves
+// any path.
 const OptionCase optionCases[] = {
     {{"NONE.XYZ"}, nullptr, SortName, 4, 1, 0, 1, 0},
     {{"NONE.XYZ", "/-n"}, nullptr, SortNameReverse, 4, 1, 0, 1, 0},
@@ -47,15 +47,13 @@ const OptionCase optionCases[] = {
 };
 
 TEST(Options, EachOptionAndTheKovaVariableSetTheirGlobals) {
-    TempTree tree;
     for (const auto& c : optionCases) {
         std::string label = c.kova ? c.kova : "(unset)";
         for (const auto& a : c.args) label += " " + a;
         SCOPED_TRACE(label);
         FreshLister();
-        dos::SetHostCurrentDir(tree.root);
         SetKova(c.kova);
-        EXPECT_EQ(RunKova(c.args), 0);
+        EXPECT_EQ(ReadOptionsOf(c.args), 0);
         EXPECT_EQ(SortType, c.sortType);
         EXPECT_EQ(Columns, c.columns);
         EXPECT_EQ(PauseMode, c.pauseMode);
@@ -63,7 +61,7 @@ TEST(Options, EachOptionAndTheKovaVariableSetTheirGlobals) {
         EXPECT_EQ(UpDown, c.upDown);
         EXPECT_EQ(ScrollMode, c.scrollMode);
         // The variable never prints anything, not even for invalid letters.
-        EXPECT_EQ(screen::TakeStdout(), "No Files Found.\n\n");
+        EXPECT_EQ(screen::TakeStdout(), "");
     }
     SetKova(nullptr);
 }
@@ -167,6 +165,66 @@ TEST(Options, PathsResolveToSearchPatterns) {
         EXPECT_EQ(Drive, c.drive);
         // The directory test puts the current directory back.
         EXPECT_EQ(dos::HostCurrentDir(), tree.root);
+    }
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+struct HostPathCase {
+    std::string argument;  // "@" stands for the temporary directory's host path
+    bool isPath;
+};
+
+// A Linux user types absolute host paths; options keep their meaning as
+// long as no host entry makes them a path.
+TEST(Options, AbsoluteHostPathsAreThePathArgument) {
+    TempTree tree;
+    tree.Dir("sub");
+    tree.File("notes.txt");
+    const HostPathCase cases[] = {
+        {"@", true},
+        {"@/", true},
+        {"@/sub", true},
+        {"@/notes.txt", true},        // an existing file
+        {"@/*.txt", true},            // a pattern in an existing directory
+        {"@/missing", true},          // its parent exists, itself not
+        {"@/missing/x", false},       // no directory before the last "/"
+        {"/", false},
+        {"/p", false},
+        {"/-d", false},
+        {"/dx", false},
+        {"/p/t", false},
+        {"/tmp", true},
+        {"/tm", false},               // three characters: always an option
+    };
+    for (const auto& c : cases) {
+        std::string argument = c.argument;
+        if (argument[0] == '@') argument = tree.root + argument.substr(1);
+        SCOPED_TRACE(argument);
+        EXPECT_EQ(IsHostPathArgument(argument.c_str()), c.isPath);
+    }
+}
+
+TEST(Options, AHostPathIsListedAsIfC_StoodBeforeIt) {
+    TempTree tree;
+    tree.Dir("sub");
+    tree.File("notes.txt");
+    SetKova(nullptr);
+    struct Case {
+        std::string argument, path;
+    } cases[] = {
+        {tree.root + "/sub", tree.DosPath() + "\\SUB\\*.*"},
+        {tree.root + "/*.txt", Upper("C:" + tree.root + "/*.txt")},  // a pattern stays as typed
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        FreshLister();
+        EXPECT_EQ(RunKova({c.argument}), 0);
+        EXPECT_EQ(OptCount, 0);
+        EXPECT_EQ(Path, c.path);
     }
 }
 
