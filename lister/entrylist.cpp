@@ -9,6 +9,7 @@
 #include "lister/colortable.h"
 #include "lister/textcmp.h"
 #include "platform/console/console.h"
+#include "platform/console/memory.h"
 #include "platform/console/program.h"
 
 namespace {
@@ -99,15 +100,13 @@ void OutOfMemory() {
 }
 
 FileEntry* NewListBlock() {
-    if (EntryBlocksLeft == 0) return nullptr;
     if (NewestChunk == nullptr || NewestChunk->Used == BlocksPerChunk) {
-        auto* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+        auto* chunk = static_cast<Chunk*>(dos::TryAllocate(sizeof(Chunk)));
         if (chunk == nullptr) return nullptr;
         chunk->Older = NewestChunk;
         chunk->Used = 0;
         NewestChunk = chunk;
     }
-    if (EntryBlocksLeft > 0) --EntryBlocksLeft;
     FileEntry* block = &NewestChunk->Blocks[NewestChunk->Used++];
     std::memset(block, 0, sizeof *block);
     return block;
@@ -116,7 +115,7 @@ FileEntry* NewListBlock() {
 void FreeEntryList() {
     while (NewestChunk != nullptr) {
         Chunk* older = NewestChunk->Older;
-        std::free(NewestChunk);
+        dos::Release(NewestChunk);
         NewestChunk = older;
     }
     ListHead = nullptr;

@@ -25,8 +25,6 @@ FileEntry* ListTail;
 std::int64_t FileCount;
 std::int64_t TotalBytes;
 std::int64_t TotalAlloc;
-std::int64_t EntryBlocksLeft;
-bool ViewerTableFails;
 
 void ResetListerGlobals() {
     SortType = SortName;
@@ -46,8 +44,6 @@ void ResetListerGlobals() {
     FileCount = 0;
     TotalBytes = 0;
     TotalAlloc = 0;
-    EntryBlocksLeft = -1;
-    ViewerTableFails = false;
 }
 
 namespace {

@@ -62,11 +62,4 @@ extern std::int64_t FileCount;
 extern std::int64_t TotalBytes;
 extern std::int64_t TotalAlloc;
 
-// How many list blocks the heap may still give; tests lower it to run the
-// out-of-memory path. Negative means no limit.
-extern std::int64_t EntryBlocksLeft;
-// When true the viewer's line table cannot be had, so tests reach its
-// "Not Enough Memory" end.
-extern bool ViewerTableFails;
-
 void ResetListerGlobals();

@@ -12,6 +12,7 @@
 #include "lister/listing.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
+#include "platform/console/memory.h"
 #include "platform/console/program.h"
 
 namespace {
@@ -51,8 +52,8 @@ int StatusRow() { return ScreenRows + 1; }
 }
 
 ScreenLine* NewLineTable(int lines) {
-    if (ViewerTableFails) return nullptr;
-    return new (std::nothrow) ScreenLine[static_cast<size_t>(lines)];
+    size_t bytes = sizeof(ScreenLine) * static_cast<size_t>(lines);
+    return static_cast<ScreenLine*>(dos::TryAllocate(bytes));
 }
 
 // Title, path and top rule; the rows; bottom rule, totals and free space.
@@ -187,7 +188,7 @@ void OpenViewer(int lines) {
 }
 
 void CloseViewer() {
-    delete[] Table;
+    dos::Release(Table);
     Table = nullptr;
     dos::setcursor(2);
 }

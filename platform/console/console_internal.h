@@ -21,14 +21,8 @@ void StartForRealRun();
 
 // Standard output.
 void ResetStdout(bool landsOnScreen);
-std::string TakeCapturedStdout();
 
-// Keyboard.
+// Keyboard: nothing queued, input not ended.
 void ResetKeyboard();
-void SetKeyScript(const std::string& bytes);
-int SleptTotal();
-
-// The final screen in the text form that the end-to-end tests read.
-bool WriteScreenDump(const char* path);
 
 }  // namespace console

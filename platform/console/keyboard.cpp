@@ -1,16 +1,14 @@
-// Keys from standard input (or a test's script) through the key decoder,
-// with a small queue for the second code of an extended key.
+// Keys from standard input through the key decoder, with a small queue for
+// the second code of an extended key.
 #include "platform/console/keyboard.h"
 
-#include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <ctime>
 #include <deque>
 #include <string>
 
 #include "platform/console/console_internal.h"
+#include "platform/console/host.h"
 #include "platform/console/keydecode.h"
 #include "platform/console/terminal.h"
 
@@ -19,30 +17,23 @@ namespace {
 std::deque<int> Codes;
 std::string Bytes;        // read but not yet decoded
 bool InputEnded = false;  // no byte will ever come again
-int Slept = 0;
 
 // How long a terminal gets to finish an escape sequence before its ESC is
 // taken as the Escape key. A pipe gets no time: what it holds decides.
 constexpr int TerminalSequenceMillis = 50;
 
 bool StdinIsTerminal() {
-    return term::CurrentMode() != term::Mode::Test && isatty(STDIN_FILENO);
+    return host::Current().isTerminal(STDIN_FILENO);
 }
 
 // Waits up to `millis` (-1: as long as it takes) for bytes of standard input.
 // False when none came; at the end of input it also marks the input ended.
 bool ReadMore(int millis) {
     if (InputEnded) return false;
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    int ready;
-    do ready = poll(&p, 1, millis);
-    while (ready < 0 && errno == EINTR);
-    if (ready == 0) return false;
     char buffer[256];
-    ssize_t n;
-    do n = read(STDIN_FILENO, buffer, sizeof buffer);
-    while (n < 0 && errno == EINTR);
-    if (n <= 0) {
+    long n = host::Current().readKeys(buffer, sizeof buffer, millis);
+    if (n < 0) return false;
+    if (n == 0) {
         InputEnded = true;
         return false;
     }
@@ -79,18 +70,7 @@ namespace console {
 void ResetKeyboard() {
     Codes.clear();
     Bytes.clear();
-    InputEnded = term::CurrentMode() == term::Mode::Test;
-    Slept = 0;
-}
-
-void SetKeyScript(const std::string& bytes) {
-    Codes.clear();
-    Bytes = bytes;
-    InputEnded = true;
-}
-
-int SleptTotal() {
-    return Slept;
+    InputEnded = false;
 }
 
 }  // namespace console
@@ -112,15 +92,9 @@ int getch() {
 }
 
 void sleep(int seconds) {
-    if (term::CurrentMode() == term::Mode::Test) {
-        Slept += seconds;
-        return;
-    }
     console::FlushStdout();
     term::Flush();
-    timespec left{seconds, 0};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    host::Current().sleepSeconds(seconds);
 }
 
 }  // namespace dos

@@ -14,7 +14,7 @@ constexpr int KeyEndOfInput = -1;
 // Ctrl-C is 3, Enter 13, Backspace 8, a lone Escape 27.
 int getch();
 
-// Waits the given number of seconds (no real wait under a test script).
+// Waits the given number of seconds, output written out first.
 void sleep(int seconds);
 
 }  // namespace dos

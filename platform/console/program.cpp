@@ -1,11 +1,15 @@
 // How a program runs and ends: every way out passes the terminal restore.
 #include "platform/console/program.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <unistd.h>
+
+#include <cstdarg>
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "platform/console/console_internal.h"
+#include "platform/console/host.h"
 #include "platform/console/terminal.h"
 
 namespace dos {
@@ -16,15 +20,22 @@ void ProgramExit(int status) {
 
 namespace {
 
+std::string ProgramName;
+
+// The message is gathered whole so that it reaches standard error in one
+// write, never interleaved with another process's.
+std::string Gathered;
+void Gather(std::string_view text) {
+    Gathered += text;
+}
+
 int RunBody(int argc, char** argv, int (*body)(int, char**)) {
     try {
         return body(argc, argv);
     } catch (const ProgramEnd& end) {
         return end.status;
     } catch (const std::exception& error) {
-        console::FlushStdout();
-        term::Flush();
-        std::fprintf(stderr, "%s\n", error.what());
+        HostMessage("%s", error.what());
         return 1;
     } catch (...) {
         return 1;
@@ -33,14 +44,33 @@ int RunBody(int argc, char** argv, int (*body)(int, char**)) {
 
 }  // namespace
 
+void SetProgramName(const char* argv0) {
+    std::string_view path = argv0 != nullptr ? argv0 : "";
+    size_t slash = path.rfind('/');
+    ProgramName = slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+void HostMessage(const char* format, ...) {
+    console::FlushStdout();
+    term::Flush();
+    Gathered = ProgramName.empty() ? "" : ProgramName + ": ";
+    va_list args;
+    va_start(args, format);
+    console::FormatAndWrite(Gather, format, args);
+    va_end(args);
+    Gathered += '\n';
+    host::WriteOut(STDERR_FILENO, Gathered.data(), Gathered.size());
+    Gathered.clear();
+}
+
 int RunProgram(int argc, char** argv, int (*body)(int, char**)) {
+    SetProgramName(argc > 0 ? argv[0] : nullptr);
     console::StartForRealRun();
     int status = RunBody(argc, argv, body);
     console::FlushStdout();
     term::Flush();
     term::Restore();
-    if (const char* dumpPath = std::getenv("KORVALA_SCREEN_DUMP"))
-        console::WriteScreenDump(dumpPath);
+    host::Current().programEnded();
     return status;
 }
 

@@ -1,5 +1,6 @@
 // How a program ends: every defined exit goes through ProgramExit, which
 // unwinds to RunProgram so that the terminal is restored on the way out.
+// And how it speaks for itself on standard error.
 #pragma once
 
 namespace dos {
@@ -15,5 +16,14 @@ struct ProgramEnd {
 // Sets up the console and keyboard for a real run, calls `body`, and restores
 // the terminal however the body ends. Returns the exit status.
 int RunProgram(int argc, char** argv, int (*body)(int, char**));
+
+// The name host messages begin with: the last component of `argv0`.
+// RunProgram sets it; tests that call a program's body directly may too.
+void SetProgramName(const char* argv0);
+
+// A message of the host's own (not one of the program's texts) on standard
+// error: "<program name>: <text>\n". Console and standard output written so
+// far go out first, so the message follows them.
+void HostMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace dos

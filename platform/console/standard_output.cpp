@@ -12,15 +12,14 @@
 #include "platform/console/console.h"
 #include "platform/console/console_internal.h"
 #include "platform/console/cp437.h"
+#include "platform/console/host.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/terminal.h"
 #include "platform/console/vt_sequences.h"
-#include "platform/console/write_all.h"
 
 namespace {
 
 bool LandsOnScreen = false;
-std::string Captured;
 
 // Standard output that does not land on the screen (a file, a pipe, another
 // terminal) is gathered and written in large pieces: a listing of 100,000
@@ -30,7 +29,7 @@ std::string Pending;
 constexpr size_t PendingLimit = 64 * 1024;
 
 void WriteToFd1(std::string_view bytes) {
-    host::WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+    host::WriteOut(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 // What one byte of standard output does at the cursor. True when it filled
@@ -70,12 +69,6 @@ void AppendShown(std::string_view bytes, std::string* out) {
     }
 }
 
-void CaptureForTest(std::string_view bytes) {
-    AppendShown(bytes, &Captured);
-    if (!LandsOnScreen) return;
-    for (unsigned char ch : bytes) LandByte(ch);
-}
-
 // The terminal would rest in column 80 (or run on past it) where the model
 // has already wrapped; each such point ends a piece of output, and the
 // console then moves the terminal's cursor to where the model has it.
@@ -97,21 +90,12 @@ void WriteLandingOnTerminal(std::string_view bytes) {
 }
 
 void WriteStdout(std::string_view bytes) {
-    switch (term::CurrentMode()) {
-        case term::Mode::Test:
-            CaptureForTest(bytes);
-            break;
-        case term::Mode::Real:
-            if (LandsOnScreen) {
-                WriteLandingOnTerminal(bytes);
-                break;
-            }
-            [[fallthrough]];
-        case term::Mode::Detached:
-            AppendShown(bytes, &Pending);
-            if (Pending.size() >= PendingLimit) console::FlushStdout();
-            break;
+    if (LandsOnScreen) {
+        WriteLandingOnTerminal(bytes);
+        return;
     }
+    AppendShown(bytes, &Pending);
+    if (Pending.size() >= PendingLimit) console::FlushStdout();
 }
 
 }  // namespace
@@ -120,19 +104,12 @@ namespace console {
 
 void ResetStdout(bool landsOnScreen) {
     LandsOnScreen = landsOnScreen;
-    Captured.clear();
     Pending.clear();
 }
 
 void FlushStdout() {
     WriteToFd1(Pending);
     Pending.clear();
-}
-
-std::string TakeCapturedStdout() {
-    std::string taken;
-    taken.swap(Captured);
-    return taken;
 }
 
 }  // namespace console

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/console/host.h"
 #include "platform/console/vt_sequences.h"
 #include "platform/console/write_all.h"
 
@@ -20,7 +21,7 @@ namespace term {
 
 namespace {
 
-Mode CurrentModeValue = Mode::Detached;
+bool Started = false;  // a real run saves and restores the modes
 int TtyFd = -1;
 std::string Pending;
 int DrawnAttribute = -1;  // what the terminal draws in now; -1 unknown
@@ -35,6 +36,12 @@ constexpr size_t FlushThreshold = 8192;
 constexpr int CursorAnswerMillis = 200;
 
 using host::WriteAll;
+
+// Console output goes through the host, so that a test can see every byte
+// the terminal would get.
+void WriteToTerminal(const char* data, size_t size) {
+    host::WriteOut(TtyFd, data, size);
+}
 
 size_t Length(const char* text) {
     size_t n = 0;
@@ -101,7 +108,7 @@ bool ReadCursorAnswer(int fd, int& x, int& y) {
 // print themselves into the picture; signals still work, so Ctrl-C then
 // ends the program through the restore.
 void QuietModes() {
-    if (CurrentModeValue != Mode::Real || !HaveSavedModes) return;
+    if (!Started || !HaveSavedModes) return;
     struct termios modes = SavedModes;
     modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     modes.c_cc[VMIN] = 1;
@@ -111,27 +118,23 @@ void QuietModes() {
 
 }  // namespace
 
-Mode CurrentMode() {
-    return CurrentModeValue;
-}
-
-void SetMode(Mode mode) {
-    CurrentModeValue = mode;
+void Open() {
+    TtyFd = host::Current().openTerminal();
     Pending.clear();
     DrawnAttribute = -1;
 }
 
 void StartRealRun() {
-    SetMode(Mode::Real);
+    Open();
+    Started = true;
     Restored = 0;
-    if (TtyFd < 0) TtyFd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     SaveModesOnce();
     InstallHandlers();
     QuietModes();
 }
 
 bool HasTty() {
-    return CurrentModeValue == Mode::Real && TtyFd >= 0;
+    return TtyFd >= 0;
 }
 
 void Append(const std::string& bytes) {
@@ -142,7 +145,7 @@ void Append(const std::string& bytes) {
 
 void Flush() {
     if (Pending.empty()) return;
-    if (TtyFd >= 0) WriteAll(TtyFd, Pending.data(), Pending.size());
+    if (TtyFd >= 0) WriteToTerminal(Pending.data(), Pending.size());
     Pending.clear();
 }
 
@@ -153,10 +156,10 @@ void UseAttribute(unsigned char attribute) {
 }
 
 int ScreenRowsFromHost() {
-    winsize size{};
-    if (TtyFd >= 0 && ioctl(TtyFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
+    int rows = TtyFd >= 0 ? host::Current().terminalRows(TtyFd) : 0;
+    if (rows > 0) return rows;
     if (const char* lines = std::getenv("LINES")) {
-        int rows = std::atoi(lines);
+        rows = std::atoi(lines);
         if (rows > 0) return rows;
     }
     return 25;
@@ -185,11 +188,11 @@ bool AskCursor(int& x, int& y) {
 // An fd opened from /dev/tty reports the generic device, not the terminal
 // behind it; tcgetsid succeeds only on our controlling terminal.
 bool StdoutIsConsoleTty() {
-    return TtyFd >= 0 && isatty(STDOUT_FILENO) && tcgetsid(STDOUT_FILENO) != -1;
+    return TtyFd >= 0 && host::Current().isControllingTerminal(STDOUT_FILENO);
 }
 
 void KeyMode(bool raw) {
-    if (CurrentModeValue != Mode::Real || !HaveSavedModes) return;
+    if (!Started || !HaveSavedModes) return;
     if (!raw) {
         QuietModes();
         return;
@@ -204,11 +207,11 @@ void KeyMode(bool raw) {
 }
 
 void Restore() {
-    if (Restored || CurrentModeValue != Mode::Real) return;
+    if (Restored || !Started) return;
     Restored = 1;
     Flush();
     if (HaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
-    if (TtyFd >= 0) WriteAll(TtyFd, vt::Reset, Length(vt::Reset));
+    if (TtyFd >= 0) WriteToTerminal(vt::Reset, Length(vt::Reset));
     DrawnAttribute = -1;
 }
 

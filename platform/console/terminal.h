@@ -7,15 +7,11 @@
 
 namespace term {
 
-// Detached: no console started (output dropped, standard output written).
-// Test: StartForTest; nothing touches a terminal or file descriptor 1.
-// Real: RunProgram on a host, with or without a terminal.
-enum class Mode { Detached, Test, Real };
-Mode CurrentMode();
-void SetMode(Mode mode);
-
-// Opens /dev/tty for console output, saves the terminal modes once and
-// installs the restore at exit and on the terminating signals.
+// Takes the host's controlling terminal (if any) for console output and
+// forgets output not yet written; the terminal modes are left alone.
+void Open();
+// A real run: Open, save the terminal modes once and install the restore at
+// exit and on the terminating signals.
 void StartRealRun();
 // True when console output reaches a terminal.
 bool HasTty();

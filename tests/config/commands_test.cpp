@@ -10,6 +10,7 @@
 #include "common/ascii.h"
 #include "config/scan.h"
 #include "platform/console/screen.h"
+#include "tests/support/test_host.h"
 #include "tests/config/tool_test_util.h"
 
 using namespace tooltest;

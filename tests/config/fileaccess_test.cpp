@@ -13,6 +13,7 @@
 #include "config/fileaccess.h"
 #include "config/globals.h"
 #include "platform/console/screen.h"
+#include "tests/support/test_host.h"
 #include "tests/config/tool_test_util.h"
 
 using namespace std::string_literals;

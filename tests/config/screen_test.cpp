@@ -9,6 +9,7 @@
 #include "config/kovacfg.h"
 #include "config/screen.h"
 #include "platform/console/screen.h"
+#include "tests/support/test_host.h"
 #include "tests/config/tool_test_util.h"
 
 using namespace std::string_literals;

@@ -1,7 +1,8 @@
 // End-to-end runs of the real programs in a detached tmux terminal: start a
 // program in a pane of a chosen size, send keys, wait for it to end, and
 // compare what the pane shows with the screen model the program dumped
-// (KORVALA_SCREEN_DUMP), cell by cell.
+// (KORVALA_SCREEN_DUMP, honoured only by the kova_e2e and kovacfg_e2e
+// variants that this suite runs), cell by cell.
 //
 //   e2e::Run run = e2e::Start({{KOVA_BINARY, "/2"}, dir});
 //   ASSERT_TRUE(e2e::WaitForText(run, "Press Any Key"));

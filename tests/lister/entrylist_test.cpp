@@ -95,12 +95,12 @@ TEST(EntryList, OutOfMemoryEndsWithStatusOneAndListsNothing) {
     for (int i = 0; i < 5; ++i) tree.File("F" + std::to_string(i));
     FreshLister();
     dos::SetHostCurrentDir(tree.root);
-    EntryBlocksLeft = 3;
+    testhost::FailAllocationsAfter(0);
     SetKova(nullptr);
     EXPECT_EQ(RunKova({}), 1);
     std::string out = screen::TakeStdout();
     EXPECT_EQ(out, "\rOut of Memory\n");
-    EXPECT_EQ(FileCount, 3);  // the entry that found no memory is not counted
+    EXPECT_EQ(FileCount, 0);  // the entry that found no memory is not counted
 }
 
 }  // namespace

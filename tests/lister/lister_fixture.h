@@ -21,6 +21,7 @@
 #include "tests/common/dos_time.h"
 #include "tests/common/exit_status.h"
 #include "tests/common/temp_tree.h"
+#include "tests/support/test_host.h"
 
 namespace testing_lister {
 

@@ -6,6 +6,7 @@
 
 #include "lister/listing.h"
 #include "platform/console/screen.h"
+#include "tests/support/test_host.h"
 #include "tests/lister/lister_fixture.h"
 
 using namespace testing_lister;
@@ -227,8 +228,8 @@ TEST_F(ViewerTest, PlainTextModeWritesTheStatusLineOnStandardOutput) {
 
 TEST_F(ViewerTest, NoRoomForTheLineTableEndsWithStatusOneAndTheCursorShown) {
     Build(125);
-    ViewerTableFails = true;
     screen::StartForTest(Rows, false);
+    testhost::FailAllocationsAfter(0);
     ScreenRows = Rows - 1;
     EXPECT_EQ(ExitStatusOf([&] { ScrollView(lines); }), 1);
     EXPECT_EQ(screen::TakeStdout(), "Not Enough Memory\n");

@@ -7,6 +7,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/screen.h"
+#include "tests/support/test_host.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/console/keyboard.h"
 #include "platform/console/keydecode.h"
 #include "platform/console/screen.h"
+#include "tests/support/test_host.h"
 
 namespace {
 

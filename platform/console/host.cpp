@@ -1,0 +1,108 @@
+// The real host: each service as the system call that serves it.
+#include "platform/console/host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+namespace host {
+
+namespace {
+
+long WriteFd(int fd, const char* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+
+long ReadStdin(char* buffer, std::size_t size, int millis) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int ready;
+    do ready = poll(&p, 1, millis);
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0) return -1;
+    ssize_t n;
+    do n = ::read(STDIN_FILENO, buffer, size);
+    while (n < 0 && errno == EINTR);
+    return n < 0 ? 0 : n;
+}
+
+void SleepSeconds(int seconds) {
+    timespec left{seconds, 0};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+void* Allocate(std::size_t bytes) {
+    return std::malloc(bytes);
+}
+
+void Release(void* block) {
+    std::free(block);
+}
+
+int OpenTerminal() {
+    static int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    return fd;
+}
+
+int TerminalRows(int fd) {
+    winsize size{};
+    if (fd >= 0 && ioctl(fd, TIOCGWINSZ, &size) == 0) return size.ws_row;
+    return 0;
+}
+
+bool IsTerminal(int fd) {
+    return isatty(fd) != 0;
+}
+
+// An fd opened from /dev/tty reports the generic device, not the terminal
+// behind it; tcgetsid succeeds only on our controlling terminal.
+bool IsControllingTerminal(int fd) {
+    return isatty(fd) != 0 && tcgetsid(fd) != -1;
+}
+
+void NothingToDo() {}
+
+constexpr Services RealServices{WriteFd,      ReadStdin,  SleepSeconds,         Allocate,
+                                Release,      OpenTerminal, TerminalRows,       IsTerminal,
+                                IsControllingTerminal, NothingToDo};
+
+// Constant-initialised, so a test host installed by a static initialiser
+// elsewhere is never overwritten.
+Services InUse = RealServices;
+
+}  // namespace
+
+const Services& Current() {
+    return InUse;
+}
+
+void Install(const Services& services) {
+    InUse = services;
+}
+
+const Services& Real() {
+    return RealServices;
+}
+
+bool WriteOut(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        long n = InUse.write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;  // a write that takes nothing would loop forever
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,47 @@
+// The host services the console reaches the outside world through: file
+// descriptor writes, key bytes, waits, memory and the terminal's identity.
+// The real host serves them with system calls; tests install one of their
+// own (tests/support) to script keys, capture output, skip waits and make
+// memory run out, so the code users run has no test branches.
+#pragma once
+
+#include <cstddef>
+
+namespace host {
+
+struct Services {
+    // write(2): bytes written, or -1 with errno set.
+    long (*write)(int fd, const char* data, std::size_t size);
+    // Key bytes from standard input, waiting at most `millis` (-1: as long
+    // as it takes). Bytes read; 0 at the end of input or on a read error;
+    // -1 when none came in time.
+    long (*readKeys)(char* buffer, std::size_t size, int millis);
+    void (*sleepSeconds)(int seconds);
+    // A block of `bytes`, nullptr when there is no memory; `release` frees it.
+    void* (*allocate)(std::size_t bytes);
+    void (*release)(void* block);
+    // The controlling terminal opened for the console's output (the same
+    // descriptor every call), or -1 when there is none.
+    int (*openTerminal)();
+    // Rows of the terminal on `fd`; 0 when it does not say.
+    int (*terminalRows)(int fd);
+    // isatty(3).
+    bool (*isTerminal)(int fd);
+    // `fd` is our controlling terminal itself, not merely some terminal.
+    bool (*isControllingTerminal)(int fd);
+    // Called once a program has ended and the terminal was restored.
+    void (*programEnded)();
+};
+
+// The services in use; the real host's until Install replaces them.
+const Services& Current();
+void Install(const Services& services);
+// The real host, for a test host to start from.
+const Services& Real();
+
+// WriteAll (write_all.h) through the services in use: all of `data` to
+// `fd`, across short writes and signals. False when a write failed; errno
+// says why.
+bool WriteOut(int fd, const char* data, std::size_t size);
+
+}  // namespace host
