@@ -1,14 +1,16 @@
-// Lists one large directory with kova and with `ls -l`, side by side in one
-// run, and prints the ratios of their wall times and peak memory.
+// Lists directories with kova and with `ls -l`, side by side in one run, and
+// prints the ratios of their wall times and peak memory.
 //
-//   listing_bench [entries] [rounds] [directory]
+//   listing_bench large <kova> <entries> <rounds>   one large directory
+//   listing_bench small <kova> <rounds>             small directories: a
+//       20-file subdirectory of the 100,000-entry directory, named plainly
+//       and with a blank, and a 20-file directory alone (start-up)
 //
-// The directory is made (once) with a mix of 8.3 names and long names that
-// need aliases, and sizes that vary. Both programs run detached from any
-// terminal with standard output to /dev/null, the way a redirected listing
-// runs.
+// The large directories are made once, with a mix of 8.3 names and long
+// names that need aliases, and sizes that vary. Both programs run detached
+// from any terminal with standard output to /dev/null, the way a redirected
+// listing runs, in alternating rounds; the medians are compared.
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,19 @@ struct Measure {
     long peakKiB;
 };
 
-bool MakeDirectory(const std::string& dir, int entries) {
+bool MakeFile(const std::string& path, off_t size) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0) return false;
+    bool sized = ftruncate(fd, size) == 0;
+    close(fd);
+    return sized;
+}
+
+std::string LargeDirectory(int entries) {
+    return "/tmp/korvala-bench-" + std::to_string(entries);
+}
+
+bool MakeLargeDirectory(const std::string& dir, int entries) {
     std::string stamp = dir + "/.complete-" + std::to_string(entries);
     if (access(stamp.c_str(), F_OK) == 0) return true;
     mkdir(dir.c_str(), 0755);
@@ -39,13 +54,18 @@ bool MakeDirectory(const std::string& dir, int entries) {
         } else {
             std::snprintf(name, sizeof name, "/a rather long file name %d.text", i);
         }
-        int fd = open((dir + name).c_str(), O_WRONLY | O_CREAT, 0644);
-        if (fd < 0) return false;
-        if (ftruncate(fd, (i % 1000) * 37) != 0) return false;
-        close(fd);
+        if (!MakeFile(dir + name, (i % 1000) * 37)) return false;
     }
-    int fd = open(stamp.c_str(), O_WRONLY | O_CREAT, 0644);
-    if (fd >= 0) close(fd);
+    return MakeFile(stamp, 0);
+}
+
+bool MakeSmallDirectory(const std::string& dir) {
+    mkdir(dir.c_str(), 0755);
+    for (int i = 0; i < 20; ++i) {
+        std::string name = i % 2 == 0 ? "FILE" + std::to_string(i) + ".TXT"
+                                      : "a long name " + std::to_string(i) + ".text";
+        if (!MakeFile(dir + "/" + name, i * 100)) return false;
+    }
     return true;
 }
 
@@ -70,13 +90,14 @@ Measure Run(const std::vector<std::string>& command, const std::string& cwd) {
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed (status %d)\n", command[0].c_str(), status);
+        std::fprintf(stderr, "%s failed in %s (status %d)\n", command[0].c_str(), cwd.c_str(),
+                     status);
         std::exit(1);
     }
     return {seconds, usage.ru_maxrss};
 }
 
-Measure Median(std::vector<Measure> runs) {
+Measure Median(const std::vector<Measure>& runs) {
     std::vector<double> times;
     std::vector<long> peaks;
     for (const auto& m : runs) {
@@ -88,42 +109,74 @@ Measure Median(std::vector<Measure> runs) {
     return {times[times.size() / 2], peaks[peaks.size() / 2]};
 }
 
-// Both programs run on the CPU the benchmark starts on: on a shared machine
-// the CPUs can run at different speeds, and a ratio taken across two of them
-// measures the machine, not the programs.
-void StayOnOneCpu() {
-    int cpu = sched_getcpu();
-    if (cpu < 0) return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    sched_setaffinity(0, sizeof one, &one);
+struct Pair {
+    Measure kova;
+    Measure ls;
+};
+
+// Alternating rounds, so that a change in the machine's load meets both.
+// No CPU is pinned: the find service may stat on several cores, which is
+// part of what is measured.
+Pair Compare(const std::string& kova, const std::string& cwd, int rounds) {
+    const std::vector<std::string> lister = {kova, "/t", "/p"};
+    const std::vector<std::string> ls = {"ls", "-l"};
+    Run(lister, cwd);  // warm the caches for both
+    Run(ls, cwd);
+    std::vector<Measure> kovaRuns, lsRuns;
+    for (int round = 0; round < rounds; ++round) {
+        kovaRuns.push_back(Run(lister, cwd));
+        lsRuns.push_back(Run(ls, cwd));
+    }
+    return {Median(kovaRuns), Median(lsRuns)};
+}
+
+void PrintRow(const char* label, const Pair& p, bool memory) {
+    std::printf("%-44s kova %8.4f s  ls -l %8.4f s  ratio %5.2f", label, p.kova.seconds,
+                p.ls.seconds, p.kova.seconds / p.ls.seconds);
+    if (memory)
+        std::printf("   peak %ld / %ld KiB  ratio %4.2f", p.kova.peakKiB, p.ls.peakKiB,
+                    static_cast<double>(p.kova.peakKiB) / static_cast<double>(p.ls.peakKiB));
+    std::printf("\n");
+}
+
+int Large(const std::string& kova, int entries, int rounds) {
+    std::string dir = LargeDirectory(entries);
+    if (!MakeLargeDirectory(dir, entries)) {
+        std::perror("making the directory");
+        return 1;
+    }
+    std::string label = std::to_string(entries) + " entries, wall (and memory)";
+    PrintRow(label.c_str(), Compare(kova, dir, rounds), true);
+    return 0;
+}
+
+int Small(const std::string& kova, int rounds) {
+    std::string parent = LargeDirectory(100000);
+    if (!MakeLargeDirectory(parent, 100000)) {
+        std::perror("making the directory");
+        return 1;
+    }
+    const std::string plain = parent + "/SUBDIR", blank = parent + "/Sub Folder";
+    const std::string alone = "/tmp/korvala-bench-20";
+    for (const std::string& dir : {plain, blank, alone}) {
+        if (!MakeSmallDirectory(dir)) {
+            std::perror("making a small directory");
+            return 1;
+        }
+    }
+    PrintRow("20 files in a 100,000-entry parent, SUBDIR", Compare(kova, plain, rounds), false);
+    PrintRow("20 files in a 100,000-entry parent, Sub Folder", Compare(kova, blank, rounds), false);
+    PrintRow("20-file directory (start-up)", Compare(kova, alone, rounds), false);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int entries = argc > 1 ? std::atoi(argv[1]) : 100000;
-    int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-    std::string dir = argc > 3 ? argv[3] : "/tmp/korvala-bench-" + std::to_string(entries);
-    if (!MakeDirectory(dir, entries)) {
-        std::perror("making the directory");
-        return 1;
-    }
-    StayOnOneCpu();
-    const std::vector<std::string> kova = {KOVA_BINARY, "/t", "/p"};
-    const std::vector<std::string> ls = {"ls", "-l"};
-    std::vector<Measure> kovaRuns, lsRuns;
-    Run(kova, dir);  // warm the directory cache for both
-    for (int round = 0; round < rounds; ++round) {
-        kovaRuns.push_back(Run(kova, dir));
-        lsRuns.push_back(Run(ls, dir));
-    }
-    Measure k = Median(kovaRuns), l = Median(lsRuns);
-    std::printf("%d entries, median of %d rounds\n", entries, rounds);
-    std::printf("  kova /t /p : %8.3f s  %8ld KiB peak\n", k.seconds, k.peakKiB);
-    std::printf("  ls -l      : %8.3f s  %8ld KiB peak\n", l.seconds, l.peakKiB);
-    std::printf("  ratio kova/ls: time %.2f, peak memory %.2f\n", k.seconds / l.seconds,
-                static_cast<double>(k.peakKiB) / static_cast<double>(l.peakKiB));
-    return 0;
+    if (argc == 5 && std::strcmp(argv[1], "large") == 0)
+        return Large(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc == 4 && std::strcmp(argv[1], "small") == 0) return Small(argv[2], std::atoi(argv[3]));
+    std::fprintf(stderr,
+                 "usage: listing_bench large KOVA ENTRIES ROUNDS | small KOVA ROUNDS\n");
+    return 2;
 }

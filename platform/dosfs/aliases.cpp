@@ -42,7 +42,7 @@ std::uint64_t Mixed(std::uint64_t h) {
 std::uint64_t HashIgnoringCase(const char* name) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     for (; *name != '\0'; ++name) {
-        h ^= static_cast<unsigned char>(UpperAscii(*name));
+        h ^= static_cast<unsigned char>(UpperDos(*name));
         h *= 0x100000001b3ULL;
     }
     return Mixed(h);
@@ -66,7 +66,7 @@ TakenNames MakeTakenNames(const std::vector<HostEntry>& entries, std::size_t cou
 
 bool EqualIgnoringCase(const char* a, const char* b) {
     for (; *a != '\0'; ++a, ++b)
-        if (UpperAscii(*a) != UpperAscii(*b)) return false;
+        if (UpperDos(*a) != UpperDos(*b)) return false;
     return *b == '\0';
 }
 
@@ -169,16 +169,18 @@ void AliasPiece(std::string_view text, std::size_t limit, char* piece) {
     for (char c : text) {
         if (length == limit) break;
         if (c == ' ' || c == '.') continue;
-        piece[length++] = IsAllowedDosChar(static_cast<unsigned char>(c)) ? UpperAscii(c) : '_';
+        piece[length++] = IsAllowedDosChar(static_cast<unsigned char>(c)) ? UpperDos(c) : '_';
     }
     piece[length] = '\0';
 }
 
 // The base (before the last dot) and the extension (after it) an alias is
 // made from, parked in the entry's DOS name field until its number is known.
+// As on VFAT, dots that lead the name start no extension: ".gitignore" has
+// the base GITIGN and none.
 void ParkAliasPieces(std::string_view cp437, char* field) {
     std::size_t dot = cp437.rfind('.');
-    if (dot == std::string_view::npos) {
+    if (dot == std::string_view::npos || dot < cp437.find_first_not_of('.')) {
         AliasPiece(cp437, BaseLimit, field);
         field[ExtSlot] = '\0';
         return;

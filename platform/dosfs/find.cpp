@@ -47,58 +47,20 @@ int LastError = 0;
 constexpr unsigned char SelectableBits = FA_HIDDEN | FA_SYSTEM | FA_DIREC;
 constexpr std::uint16_t FirstDosDate = (1 << 5) | 1;  // 1980-01-01
 
-// ---- Wildcards ----
-
-constexpr std::size_t TemplateSize = 11;
-using Template = std::array<char, TemplateSize>;
-
-// One part of the 11-character template: "*" fills the rest with "?",
-// what does not fit is dropped, blanks pad.
-void FillTemplatePart(std::string_view part, char* out, std::size_t width) {
-    std::size_t filled = 0;
-    for (char c : part) {
-        if (filled == width) break;
-        if (c == '*') {
-            std::fill(out + filled, out + width, '?');
-            return;
-        }
-        out[filled++] = UpperAscii(c);
-    }
-    std::fill(out + filled, out + width, ' ');
-}
-
-// Names are split as the lister splits them: one that begins with "." is
-// all name, like "." and "..".
-Template TemplateOf(std::string_view name) {
-    Template filled;
-    std::size_t dot = name.find('.');
-    bool noExtension = dot == 0 || dot == std::string_view::npos;
-    FillTemplatePart(noExtension ? name : name.substr(0, dot), filled.data(), 8);
-    FillTemplatePart(noExtension ? std::string_view() : name.substr(dot + 1), filled.data() + 8, 3);
-    return filled;
-}
-
-bool TemplateMatches(const Template& pattern, const Template& name) {
-    for (std::size_t i = 0; i < TemplateSize; ++i)
-        if (pattern[i] != '?' && pattern[i] != name[i]) return false;
-    return true;
-}
-
-bool HasWildcard(std::string_view text) {
-    return text.find_first_of("*?") != std::string_view::npos;
-}
-
 struct NameTest {
     std::string typed;
-    bool wild;
-    bool matchesAll;   // a template of "?" only, as "*.*" gives
-    Template pattern;  // when wild
-    std::string typedCp437;
+    std::string typedCp437;  // as given out, when typed on a UTF-8 terminal
+    bool wild;               // matched through the template
+    bool matchesAll;         // a template of "?" only, as "*.*" gives
+    Template pattern;
 };
 
+// A name typed in UTF-8 is matched as the code page 437 bytes it stands
+// for; one that is not valid UTF-8 may already be those bytes.
 NameTest MakeNameTest(const std::string& typed) {
-    NameTest test{typed, HasWildcard(typed), false, TemplateOf(typed),
-                  HostNameToCp437(typed, nullptr)};
+    bool lossy = false;
+    NameTest test{typed, HostNameToCp437(typed, &lossy), HasWildcard(typed), false, {}};
+    test.pattern = TemplateOf(lossy ? test.typed : test.typedCp437);
     test.matchesAll = test.wild && std::all_of(test.pattern.begin(), test.pattern.end(),
                                                [](char c) { return c == '?'; });
     return test;
@@ -109,8 +71,17 @@ NameTest MakeNameTest(const std::string& typed) {
 bool NameMatches(const NameTest& test, const char* dosName, const char* hostName) {
     if (test.matchesAll) return true;
     if (test.wild) return TemplateMatches(test.pattern, TemplateOf(dosName));
-    return SameIgnoringCase(dosName, test.typed) || SameIgnoringCase(dosName, test.typedCp437) ||
+    return SameDosName(dosName, test.typed) || SameDosName(dosName, test.typedCp437) ||
            SameIgnoringCase(hostName, test.typed);
+}
+
+// A name that finds no entry as typed is cut to 8.3 as DOS cuts it, like a
+// pattern: "abcdefghij" finds ABCDEFGH.
+void CutWhenNothingMatches(const HostDirectory& dir, NameTest* test) {
+    if (test->wild) return;
+    for (const HostEntry& entry : dir.entries)
+        if (NameMatches(*test, entry.dosName, HostNameOf(dir, entry))) return;
+    test->wild = true;
 }
 
 // ---- Examining entries ----
@@ -218,6 +189,7 @@ int CollectMatches(const std::string& hostDir, const std::string& typedName, int
     int error = ReadOpenDirectory(dir, &entries);
     if (error == 0) {
         NameTest test = MakeNameTest(typedName);
+        CutWhenNothingMatches(entries, &test);
         if (test.matchesAll) found->reserve(entries.entries.size() + 2);
         // "." and ".." lead every directory but the root, as on DOS.
         if (hostDir != "/") {

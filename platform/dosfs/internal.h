@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -38,10 +39,29 @@ bool IsKeptDosName(std::string_view cp437);
 // which keeps them the same from run to run.
 std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostNames);
 
-// Letter case folded the DOS way: a..z only.
+// Letter case folded the DOS way for host names typed: a..z only.
 using ::UpperAscii;
 std::string UpperAscii(std::string_view text);
 bool SameIgnoringCase(std::string_view a, std::string_view b);
+
+// Letter case in DOS names: a..z, and the code page 437 letters whose
+// capitals it holds (é É, ö Ö, ñ Ñ...). Aliases are made with it, and
+// a DOS name typed in either case finds its entry.
+char UpperDos(char c);
+bool SameDosName(std::string_view a, std::string_view b);
+
+// ---- Wildcards (wildcard.cpp) ----
+
+// A name as DOS matches it: its part before the first dot in 8 places, the
+// part after it in 3, blanks padding, what does not fit dropped, "*" filling
+// the rest of its part with "?", letters upper-cased. A name that begins
+// with "." is all name, as the lister splits it.
+constexpr std::size_t TemplateSize = 11;
+using Template = std::array<char, TemplateSize>;
+Template TemplateOf(std::string_view name);
+// "?" in the pattern matches any character, the padding included.
+bool TemplateMatches(const Template& pattern, const Template& name);
+bool HasWildcard(std::string_view text);
 
 // ---- Host directories (dir.cpp; their DOS names in aliases.cpp) ----
 

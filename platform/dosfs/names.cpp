@@ -111,7 +111,41 @@ bool IsShortDotName(std::string_view name) {
     return std::all_of(name.begin() + 1, name.end(), IsNameChar);
 }
 
+// Code page 437's lower-case letters whose capitals it also holds, as
+// Unicode pairs; its other letters (â, ß, µ...) have none there and stay.
+constexpr std::uint32_t Cp437CasePairs[][2] = {
+    {0xE7, 0xC7},    // ç Ç
+    {0xFC, 0xDC},    // ü Ü
+    {0xE9, 0xC9},    // é É
+    {0xE4, 0xC4},    // ä Ä
+    {0xE5, 0xC5},    // å Å
+    {0xE6, 0xC6},    // æ Æ
+    {0xF6, 0xD6},    // ö Ö
+    {0xF1, 0xD1},    // ñ Ñ
+    {0x3C3, 0x3A3},  // σ Σ
+    {0x3C6, 0x3A6},  // φ Φ
+};
+
 }  // namespace
+
+char UpperDos(char c) {
+    static const std::array<unsigned char, 256> upper = [] {
+        std::array<unsigned char, 256> table{};
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            table[byte] = static_cast<unsigned char>(UpperAscii(static_cast<char>(byte)));
+        for (const auto& pair : Cp437CasePairs)
+            table[Cp437ByteOf(pair[0])] = Cp437ByteOf(pair[1]);
+        return table;
+    }();
+    return static_cast<char>(upper[static_cast<unsigned char>(c)]);
+}
+
+bool SameDosName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperDos(a[i]) != UpperDos(b[i])) return false;
+    return true;
+}
 
 std::string UpperAscii(std::string_view text) {
     std::string upper(text);

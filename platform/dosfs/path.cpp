@@ -106,8 +106,16 @@ int FindByDosName(const std::string& hostDir, const std::string& component, std:
     HostDirectory dir;
     if (int error = ReadHostDirectory(hostDir, &dir)) return error;
     for (const HostEntry& entry : dir.entries) {
-        if (SameIgnoringCase(entry.dosName, component) ||
-            SameIgnoringCase(entry.dosName, asCp437)) {
+        if (SameDosName(entry.dosName, component) || SameDosName(entry.dosName, asCp437)) {
+            *hostName = HostNameOf(dir, entry);
+            return 0;
+        }
+    }
+    // Cut to 8.3 as DOS cuts a name: "abcdefghij" finds ABCDEFGH.
+    if (HasWildcard(component)) return ENOENT;
+    Template cut = TemplateOf(CouldBeDosName(asCp437) ? asCp437 : component);
+    for (const HostEntry& entry : dir.entries) {
+        if (TemplateMatches(cut, TemplateOf(entry.dosName))) {
             *hostName = HostNameOf(dir, entry);
             return 0;
         }

@@ -65,6 +65,7 @@ TEST_F(PathTest, OtherCaseOrWildcardNamesFindTheSameHostEntryAsAListing) {
     tree.Dir("mixed");
     tree.Dir("Mixed");
     tree.Dir("star*dir");
+    tree.Dir("eightdir");
     struct Case {
         const char* path;
         const char* cwdTail;  // nullptr: the path must be refused
@@ -75,6 +76,8 @@ TEST_F(PathTest, OtherCaseOrWildcardNamesFindTheSameHostEntryAsAListing) {
         {"STAR*DIR", "\\STAR_D~1"},  // a wildcard may still be in a host name
         {"DOC*", nullptr},           // but never matches a DOS name
         {"DOCUME~?", nullptr},
+        {"EIGHTDIRECTORY", "\\eightdir"},  // a name that finds nothing is cut to 8.3
+        {"eightdirectory\\..\\EIGHTDIRS", "\\eightdir"},
     };
     for (const Case& c : cases) {
         dos::SetHostCurrentDir(tree.root);

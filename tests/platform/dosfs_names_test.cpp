@@ -24,7 +24,7 @@ const std::vector<NameCase> SingleNames = {
     {"x{1}~$.@^`", "x{1}~$.@^`"},
     {".bashrc", ".bashrc"},
     {".profile", ".profile"},
-    {".htaccess", "~1.HTA"},  // over 8: the part before the last dot is empty
+    {".htaccess", "HTACCE~1"},  // over 8: leading dots start no extension
     {"long name.text", "LONGNA~1.TEX"},
     {"a.b.c", "AB~1.C"},
     {"archive.tar.gz", "ARCHIV~1.GZ"},
@@ -46,6 +46,31 @@ const std::vector<NameCase> SingleNames = {
     {std::string(255, 'x'), "XXXXXX~1"},
     {"....", "~1"},
 };
+
+// As VFAT makes them: leading dots start no extension and are dropped, and
+// letters take code page 437's own capitals where it has them.
+const std::vector<NameCase> VfatAliases = {
+    {".bash_history", "BASH_H~1"},
+    {".gitignore", "GITIGN~1"},
+    {".config.json", "CONFIG~1.JSO"},
+    {"..two.dots.txt", "TWODOT~1.TXT"},
+    {".a.b.c.d.e", "ABCD~1.E"},
+    {"caf\xc3\xa9 au lait.txt", "CAF\x90" "AU~1.TXT"},         // é É
+    {"sm\xc3\xb6rg\xc3\xa5sbord", "SM\x99RG\x8f~1"},      // ö Ö, å Å
+    {"ni\xc3\xb1o grande", "NI\xa5OGR~1"},                  // ñ Ñ
+    {"\xc3\xbc" "ber lange.txt", "\x9a" "BERLA~1.TXT"},      // ü Ü
+    {"\xc3\xa4rger lange", "\x8e" "RGERL~1"},                  // ä Ä
+    {"\xc3\xa6" "ble lange", "\x92" "BLELA~1"},                // æ Æ
+    {"\xc3\xa7" "a va bien", "\x80" "AVABI~1"},                // ç Ç
+    {"\xcf\x83\xcf\x86 long", "\xe4\xe8" "LONG~1"},           // σ Σ, φ Φ
+    {"\xc3\xa2 long name", "\x83LONGN~1"},                  // â has no capital there
+    {"stra\xc3\x9f" "e lang", "STRA\xe1" "E~1"},             // nor has ß
+};
+
+TEST(DosNames, AliasesFollowVfatForLeadingDotsAndCapitals) {
+    for (const NameCase& c : VfatAliases)
+        EXPECT_EQ(dos::DosNamesFor({c.host}).front(), c.dos) << "host name: " << c.host;
+}
 
 TEST(DosNames, NameAloneGetsKeptOrAliased) {
     for (const NameCase& c : SingleNames)
