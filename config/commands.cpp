@@ -1,3 +1,4 @@
+// The menu's editing commands: a slot's colour and a slot's extension.
 #include "config/commands.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
+// Finding the colour block in the lister's file by its markers, loading it
+// into MyExt and patching it in place.
 #include "config/fileaccess.h"
-
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "config/scan.h"
 #include "platform/console/console.h"
 #include "platform/console/program.h"
+#include "platform/dosfs/toolfile.h"
 
 static const char MsgCantOpen[] = "\r\nCan't Open KOVA.EXE\r\nProgram Can't Continue.\r\n";
 static const char MsgNotValid[] = "Error: KOVA.EXE is not valid\r\n";
@@ -49,66 +50,79 @@ int FindMarker(std::FILE* file, const char* marker) {
 
 // ---------------------------------------------------------------- failures
 
+// The lister's file while it is open: the stream and the host file it is,
+// for the message that names it.
+struct ToolFile {
+    std::FILE* stream;
+    std::string hostPath;
+};
+
+// The host's side of a failure, so that a user can tell which file was
+// meant and what the system said; the console message is the program's own.
+static void Explain(const std::string& hostPath, const std::string& reason) {
+    std::fprintf(stderr, "kovacfg: %s: %s\n", hostPath.c_str(), reason.c_str());
+}
+
 [[noreturn]] static void Fail(const char* message) {
     dos::textcolor(12);
     dos::cprintf("%s", message);
     dos::ProgramExit(1);
 }
 
-[[noreturn]] static void CloseAndFail(std::FILE* file, const char* message) {
-    std::fclose(file);
+[[noreturn]] static void CloseAndFail(ToolFile& file, const char* message, const std::string& reason) {
+    std::fclose(file.stream);
+    Explain(file.hostPath, reason);
     Fail(message);
 }
 
+static std::string SystemReason() { return std::strerror(errno); }
+
 // ---------------------------------------------------------------- opening
 
-static std::string ToolPath(const char* name) {
-    return ToolDir.empty() ? std::string(name) : ToolDir + "/" + name;
+static ToolFile OpenToolFile(bool forUpdate) {
+    dos::ToolFileNote note;
+    std::FILE* stream = dos::OpenListerFile(forUpdate ? "r+b" : "rb", &note);
+    if (stream == nullptr) {
+        Explain(note.hostPath, note.reason);
+        Fail(MsgCantOpen);
+    }
+    return {stream, note.hostPath};
 }
 
-// DOS opens "kova.exe"; a Linux build of the lister has no extension, so the
-// bare name is the fallback when there is no "kova.exe" at all.
-static std::FILE* OpenByEitherName(const char* mode) {
-    std::FILE* file = std::fopen(ToolPath("kova.exe").c_str(), mode);
-    if (file == nullptr && errno == ENOENT) file = std::fopen(ToolPath("kova").c_str(), mode);
-    return file;
-}
-
-// A file without its owner's write bit is read-only, as its DOS attribute
-// shows; it must refuse an update even when the user (root) could write it.
-static bool IsReadOnly(std::FILE* file) {
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0) return true;
-    return (info.st_mode & S_IWUSR) == 0;
-}
-
-static std::FILE* OpenToolFile(bool forUpdate) {
-    std::FILE* file = OpenByEitherName(forUpdate ? "r+b" : "rb");
-    if (file == nullptr) Fail(MsgCantOpen);
-    if (forUpdate && IsReadOnly(file)) CloseAndFail(file, MsgCantOpen);
-    return file;
+// Where the first occurrence of `marker` starts, searched from the first
+// byte; the stream is left right behind it.
+static long MarkerStart(ToolFile& file, const char* marker) {
+    std::rewind(file.stream);
+    int found = FindMarker(file.stream, marker);
+    if (found == MarkerReadError) CloseAndFail(file, MsgCantRead, SystemReason());
+    if (found == MarkerMissing) CloseAndFail(file, MsgNotValid, std::string("no ") + marker + " marker");
+    long behind = std::ftell(file.stream);
+    if (behind < 0) CloseAndFail(file, MsgCantRead, SystemReason());
+    return behind - block::MarkerLength;
 }
 
 // Opens the file afresh and leaves it standing right behind `marker`.
-static std::FILE* OpenAtMarker(bool forUpdate, const char* marker) {
-    std::FILE* file = OpenToolFile(forUpdate);
-    int found = FindMarker(file, marker);
-    if (found == MarkerMissing) CloseAndFail(file, MsgNotValid);
-    if (found == MarkerReadError) CloseAndFail(file, MsgCantRead);
+static ToolFile OpenAtMarker(const char* marker) {
+    ToolFile file = OpenToolFile(false);
+    MarkerStart(file, marker);
     return file;
 }
 
 // Reads exactly `length` bytes. A file that ends inside the field is not a
 // lister file: loading it would show garbage and saving would grow the file.
-static void ReadField(std::FILE* file, char* buffer, size_t length) {
-    if (std::fread(buffer, 1, length, file) == length) return;
-    CloseAndFail(file, std::ferror(file) ? MsgCantRead : MsgNotValid);
+static void ReadField(ToolFile& file, char* buffer, size_t length) {
+    if (std::fread(buffer, 1, length, file.stream) == length) return;
+    if (std::ferror(file.stream)) CloseAndFail(file, MsgCantRead, SystemReason());
+    CloseAndFail(file, MsgNotValid, "ends inside the colour block");
 }
 
 static void ReadFieldBehind(const char* marker, char* buffer, size_t length) {
-    std::FILE* file = OpenAtMarker(false, marker);
+    ToolFile file = OpenAtMarker(marker);
     ReadField(file, buffer, length);
-    if (std::fclose(file) != 0) Fail(MsgCantRead);
+    if (std::fclose(file.stream) != 0) {
+        Explain(file.hostPath, SystemReason());
+        Fail(MsgCantRead);
+    }
 }
 
 // ---------------------------------------------------------------- loading
@@ -140,18 +154,42 @@ void GetInfoFromFile() {
 
 // ---------------------------------------------------------------- saving
 
-// Overwrites the `length` bytes behind `marker` with `text`. The old field is
+// Where the two fields start in a file about to be patched. The markers
+// must stand as the lister's block holds them, the colour marker right
+// behind the 69 characters and the zero byte: in a file where either
+// marker first turns up elsewhere (inside the other's field), a write
+// behind it would overwrite the other marker or bytes that are no field.
+struct FieldStarts {
+    long ext;
+    long clr;
+};
+
+static FieldStarts CheckedLayout(ToolFile& file) {
+    long ext = MarkerStart(file, KORVALA_EXT_MARKER);
+    long clr = MarkerStart(file, KORVALA_CLR_MARKER);
+    if (clr != ext + block::ClrMarkerOffset)
+        CloseAndFail(file, MsgNotValid, "the colour block is out of shape; left unchanged");
+    return {ext + block::ExtOffset, ext + block::ClrOffset};
+}
+
+enum Field { ExtField, ClrField };
+
+// Overwrites the first `length` bytes of `field` with `text`. The old field is
 // read first, so a file that has shrunk since loading is refused rather than
 // grown; the seek back also turns the stream from reading to writing.
-static void WriteFieldBehind(const char* marker, const char* text, size_t length) {
-    std::FILE* file = OpenAtMarker(true, marker);
-    long start = std::ftell(file);
-    if (start < 0) CloseAndFail(file, MsgCantRead);
+static void WriteField(Field field, const char* text, size_t length) {
+    ToolFile file = OpenToolFile(true);
+    FieldStarts starts = CheckedLayout(file);
+    long start = field == ExtField ? starts.ext : starts.clr;
+    if (std::fseek(file.stream, start, SEEK_SET) != 0) CloseAndFail(file, MsgCantRead, SystemReason());
     char old[block::ExtReadLength];
     ReadField(file, old, length);
-    if (std::fseek(file, start, SEEK_SET) != 0) CloseAndFail(file, MsgCantWrite);
-    if (std::fwrite(text, 1, length, file) != length) CloseAndFail(file, MsgCantWrite);
-    if (std::fclose(file) != 0) Fail(MsgCantWrite);
+    if (std::fseek(file.stream, start, SEEK_SET) != 0) CloseAndFail(file, MsgCantWrite, SystemReason());
+    if (std::fwrite(text, 1, length, file.stream) != length) CloseAndFail(file, MsgCantWrite, SystemReason());
+    if (std::fclose(file.stream) != 0) {
+        Explain(file.hostPath, SystemReason());
+        Fail(MsgCantWrite);
+    }
 }
 
 static char LowerHexDigit(std::int16_t type) { return "0123456789abcdef"[type & 15]; }
@@ -159,7 +197,7 @@ static char LowerHexDigit(std::int16_t type) { return "0123456789abcdef"[type & 
 static void SaveColors() {
     char text[block::ClrLength];
     for (int i = 0; i < block::Slots; ++i) text[i] = LowerHexDigit(MyExt[i].Type);
-    WriteFieldBehind(KORVALA_CLR_MARKER, text, sizeof text);
+    WriteField(ClrField, text, sizeof text);
 }
 
 // All three stored bytes of each slot go back, even behind a zero byte that
@@ -168,7 +206,7 @@ static void SaveColors() {
 static void SaveExtensions() {
     char text[block::ExtLength];
     for (int i = 0; i < block::SlotDirectory; ++i) std::memcpy(text + 3 * i, MyExt[i].Ext, 3);
-    WriteFieldBehind(KORVALA_EXT_MARKER, text, sizeof text);
+    WriteField(ExtField, text, sizeof text);
 }
 
 void SaveChanges() {

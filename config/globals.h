@@ -3,21 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "common/extblock.h"
 
 extern EXTLIST MyExt[block::Slots];
 // 1 once an editing command has changed MyExt; saving writes only then.
 extern std::int16_t CHANGE;
-// Directory that holds the lister's file, with no trailing slash; empty means
-// the current directory. Only tests set it, so that they need not change the
-// process's working directory.
-extern std::string ToolDir;
 
 // A slot whose text is exactly three blanks has no extension.
 bool ExtIsUnset(const EXTLIST& slot);
 
-// The tool's start state: an all-zero table, nothing changed, current
-// directory. Tests call it before each case.
+// The tool's start state: an all-zero table, nothing changed. Tests call it
+// before each case.
 void ResetToolGlobals();

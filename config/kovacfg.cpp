@@ -1,3 +1,4 @@
+// The configuration tool's body: load, draw, and the menu loop.
 #include "config/kovacfg.h"
 
 #include "config/commands.h"

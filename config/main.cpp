@@ -1,3 +1,4 @@
+// The configuration tool's entry point.
 #include "config/kovacfg.h"
 #include "platform/console/program.h"
 

@@ -1,3 +1,4 @@
+// Reading the numbers that the user types and the colour digits the file holds.
 #include "config/scan.h"
 
 #include <cstdint>

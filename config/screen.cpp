@@ -1,3 +1,4 @@
+// The tool's screen and its line input.
 #include "config/screen.h"
 
 #include "common/extblock.h"
@@ -37,6 +38,13 @@ void DrawLegend() {
     }
 }
 
+// The stored text's bytes are data: a crafted file's control bytes show as
+// their glyphs rather than move the cursor over the rest of the screen.
+void WriteExample(const EXTLIST& slot) {
+    dos::cprintf("EXAMPLE .");
+    for (const char* p = slot.Ext; *p != '\0'; ++p) dos::putglyph(static_cast<unsigned char>(*p));
+}
+
 // Slots 0, 21, 22 and 23 name their kind whatever their text holds. A
 // "<Not Set>    " label is as long as an "EXAMPLE .XYZ" one plus a blank so
 // that each pass covers the previous one without clearing.
@@ -47,7 +55,7 @@ void WriteSlotLabel(int i) {
     else if (i == block::SlotSystem) dos::cprintf("<System File>");
     else if (i == block::SlotDirectory) dos::cprintf("<Directory>");
     else if (ExtIsUnset(slot)) dos::cprintf("<Not Set>    ");
-    else dos::cprintf("EXAMPLE .%s", slot.Ext);
+    else WriteExample(slot);
 }
 
 void DrawSlot(int i) {
@@ -107,6 +115,8 @@ void GetLine(char* b) {
         if (count >= LineSize - 1) continue;
         b[count++] = static_cast<char>(key);
         b[count] = '\0';
-        dos::putch(key);
+        // A typed control key (Ctrl-G) is a character of the line and shows
+        // as one; it never rings or moves the cursor.
+        dos::putglyph(key);
     }
 }

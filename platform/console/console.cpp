@@ -172,6 +172,10 @@ void putch(int c) {
     WriteConsoleByte(static_cast<unsigned char>(c), term::HasTty());
 }
 
+void putglyph(int c) {
+    WriteGlyph(static_cast<unsigned char>(c), term::HasTty());
+}
+
 // Out-of-screen positions are ignored, as the PC console does.
 void gotoxy(int x, int y) {
     if (!screen::InsideScreen(x, y)) return;

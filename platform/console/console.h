@@ -26,6 +26,10 @@ void textcolor(int color);
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void cputs(const char* text);
 void putch(int c);
+// Writes `c` as its code page 437 glyph even where putch would act on it:
+// for bytes that are data (a stored extension, a typed key), which must
+// show, never move the cursor or ring.
+void putglyph(int c);
 
 void gotoxy(int x, int y);
 // Blanks the screen in the current attribute; cursor to (1, 1).

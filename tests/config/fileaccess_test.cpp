@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,12 @@ protected:
         ResetToolGlobals();
         dir = tree.root;
         ASSERT_FALSE(dir.empty());
-        ToolDir = dir;
+        cwdBefore = EnterDir(dir);
         path = dir + "/kova.exe";
     }
     void TearDown() override {
         ResetToolGlobals();
+        LeaveDir(cwdBefore);
     }
     void Load(const std::string& bytes) {
         WriteFile(path, bytes);
@@ -43,6 +45,7 @@ protected:
     }
     TempTree tree;
     std::string dir;
+    std::string cwdBefore;
     std::string path;
 };
 
@@ -157,6 +160,81 @@ TEST_F(ToolFile, RefusesMissingOrTruncatedFileWithStatusOne) {
     }
 }
 
+// ---------------------------------------------------------------- host files
+
+struct HostFileCase {
+    const char* name;
+    std::function<void(const std::string& dir)> lay;  // what the directory holds
+    std::string refused;                                // the name refused, in `dir`
+    std::string reason;                                 // as standard error gives it
+};
+
+// The first name that exists is the lister's file. A FIFO would block the
+// open and a device such as /dev/zero would be searched forever, so anything
+// but a regular file is refused, and the next name is not tried instead.
+TEST_F(ToolFile, RefusesAnythingButARegularFileAndSaysWhyOnStandardError) {
+    const std::string lister = ListerFile();
+    const std::vector<HostFileCase> cases = {
+        {"FIFO named kova.exe beside a good kova",
+         [&](const std::string& d) {
+             mkfifo((d + "/kova.exe").c_str(), 0644);
+             WriteFile(d + "/kova", lister);
+         },
+         "kova.exe", "not a regular file"},
+        {"FIFO named kova", [](const std::string& d) { mkfifo((d + "/kova").c_str(), 0644); }, "kova",
+         "not a regular file"},
+        {"link to /dev/zero", [](const std::string& d) { (void)!symlink("/dev/zero", (d + "/kova").c_str()); },
+         "kova", "not a regular file"},
+        {"directory named kova.exe beside a good kova",
+         [&](const std::string& d) {
+             mkdir((d + "/kova.exe").c_str(), 0755);
+             WriteFile(d + "/kova", lister);
+         },
+         "kova.exe", "not a regular file"},
+    };
+    for (const HostFileCase& c : cases) {
+        screen::StartForTest(25, true);
+        TempTree scratch;
+        const std::string here = scratch.root;
+        EnterDir(here);
+        c.lay(here);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(ExitStatusOf(GetInfoFromFile), 1) << c.name;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "kovacfg: " + here + "/" + c.refused + ": " + c.reason + "\n")
+            << c.name;
+        EXPECT_EQ(RowFrom(2), CantOpenRow2) << c.name;
+        EnterDir(dir);
+    }
+}
+
+TEST_F(ToolFile, DanglingLinkIsNoFileAndTheNextNameIsOpened) {
+    ASSERT_EQ(symlink("nowhere", path.c_str()), 0);
+    WriteFile(dir + "/kova", ListerFile(Block(ShippedExts, std::string(24, '5'))));
+    ASSERT_EQ(ExitStatusOf(GetInfoFromFile), -1) << RowFrom(1);
+    EXPECT_EQ(MyExt[0].Type, 5);
+}
+
+TEST_F(ToolFile, EachFailureNamesTheHostFileOnStandardError) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ExitStatusOf(GetInfoFromFile), 1);
+    std::string missing = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(missing.rfind("kovacfg: " + path + ": not found, nor " + dir + "/kova", 0), 0u) << missing;
+
+    WriteFile(path, ListerFile(KORVALA_CLR_MARKER + ShippedClrs + "\0"s));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ExitStatusOf(GetInfoFromFile), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kovacfg: " + path + ": no KoRvAlAeXt= marker\n");
+
+    Load(ListerFile());
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    CHANGE = 1;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ExitStatusOf(SaveChanges), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kovacfg: " + path + ": read-only (its owner may not write it)\n");
+}
+
 // ---------------------------------------------------------------- saving
 
 TEST_F(ToolFile, SaveWithoutChangeNeverOpensTheFile) {
@@ -233,6 +311,45 @@ TEST_F(ToolFile, SaveWithoutColourMarkerFailsBeforeWriting) {
     EXPECT_EQ(ExitStatusOf(SaveChanges), 1);
     EXPECT_EQ(RowFrom(1), NotValidRow1);
     EXPECT_EQ(ReadFile(path), noColour);
+}
+
+struct CraftedCase {
+    const char* name;
+    std::string bytes;
+};
+
+// Saving writes behind the first occurrence of each marker. In a file where
+// one marker first turns up inside the other's field, that write would land
+// on the other marker; so the block must stand as the lister holds it, the
+// colour marker 81 bytes after the start of the extension marker.
+TEST_F(ToolFile, SaveRefusesBlockOutOfShapeAndLeavesTheFileAlone) {
+    std::string colourInExts = ShippedExts;
+    colourInExts.replace(9, 11, KORVALA_CLR_MARKER);
+    std::string extInColours = KORVALA_CLR_MARKER + std::string(KORVALA_EXT_MARKER) + "0123456789abc" + "\0"s;
+    std::string gap = Block();
+    gap.insert(block::ClrMarkerOffset, "\0"s);
+    const std::vector<CraftedCase> cases = {
+        {"colour marker inside the extension field", ListerFile(Block(colourInExts))},
+        {"extension marker inside the colour field", ListerFile(extInColours + Block())},
+        {"a byte between the zero and the colour marker", ListerFile(gap)},
+        {"colour block before the extension block",
+         ListerFile(KORVALA_CLR_MARKER + ShippedClrs + "\0"s + KORVALA_EXT_MARKER + ShippedExts + "\0"s)},
+    };
+    for (const CraftedCase& c : cases) {
+        screen::StartForTest(25, true);
+        ResetToolGlobals();
+        Load(c.bytes);
+        MyExt[1].Type = 1;
+        std::memcpy(MyExt[16].Ext, "XY ", 4);
+        CHANGE = 1;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(ExitStatusOf(SaveChanges), 1) << c.name;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "kovacfg: " + path + ": the colour block is out of shape; left unchanged\n")
+            << c.name;
+        EXPECT_EQ(RowFrom(1), NotValidRow1) << c.name;
+        EXPECT_TRUE(ReadFile(path) == c.bytes) << c.name;
+    }
 }
 
 TEST_F(ToolFile, FailedWriteIsReportedNotPassedAsSuccess) {

@@ -44,7 +44,7 @@ TEST(Menu, ChoicesBellsAndSaving) {
         ASSERT_FALSE(dir.empty());
         screen::StartForTest(25, true);
         ResetToolGlobals();
-        ToolDir = dir;
+        std::string saved = EnterDir(dir);
         const std::string before = ListerFile();
         WriteFile(dir + "/kova.exe", before);
         screen::ScriptKeys(c.keys);
@@ -57,6 +57,7 @@ TEST(Menu, ChoicesBellsAndSaving) {
         EXPECT_EQ(ReadFile(dir + "/kova.exe"), expected) << c.name;
         EXPECT_EQ(RowFrom(23, 8), c.row23) << c.name;
         ResetToolGlobals();
+        LeaveDir(saved);
     }
 }
 
@@ -66,7 +67,7 @@ TEST(Menu, SavedExtensionLandsInItsSlot) {
     ASSERT_FALSE(dir.empty());
     screen::StartForTest(25, true);
     ResetToolGlobals();
-    ToolDir = dir;
+    std::string saved = EnterDir(dir);
     WriteFile(dir + "/kova.exe", ListerFile());
     screen::ScriptKeys("2\r20\rdat\r2\r9\rx.hpps\r3\r");
     EXPECT_EQ(KovacfgMain(0, nullptr), 0);
@@ -75,6 +76,7 @@ TEST(Menu, SavedExtensionLandsInItsSlot) {
     EXPECT_EQ(ReadFile(dir + "/kova.exe"), ListerFile(Block(exts, "7bacff3e91625ddd7777788d")));
     EXPECT_EQ(screen::SleptSeconds(), 4);
     ResetToolGlobals();
+    LeaveDir(saved);
 }
 
 TEST(Menu, UnloadableFileEndsBeforeTheScreenIsCleared) {
@@ -83,7 +85,7 @@ TEST(Menu, UnloadableFileEndsBeforeTheScreenIsCleared) {
     ASSERT_FALSE(dir.empty());
     screen::StartForTest(25, true);
     ResetToolGlobals();
-    ToolDir = dir;
+    std::string saved = EnterDir(dir);
     dos::cputs("left by the shell");
     screen::ScriptKeys("3\r");
     EXPECT_EQ(ExitStatusOf([] { KovacfgMain(0, nullptr); }), 1);
@@ -91,6 +93,7 @@ TEST(Menu, UnloadableFileEndsBeforeTheScreenIsCleared) {
     EXPECT_EQ(RowFrom(3), "Program Can't Continue.");
     EXPECT_EQ(RowFrom(1), "left by the shell");
     ResetToolGlobals();
+    LeaveDir(saved);
 }
 
 }  // namespace

@@ -12,12 +12,13 @@ using namespace tooltest;
 
 namespace {
 
-// Runs the tool in `dir` with `keys` on a pipe and no terminal (it draws
-// nothing); its exit status.
-int RunToolIn(const std::string& dir, const std::string& keys) {
+// Runs the tool (`program`) in `dir` with `keys` on a pipe and no terminal
+// (it draws nothing), its standard error into `errors`; its exit
+// status.
+int RunToolIn(const std::string& dir, const std::string& keys, const std::string& program = KOVACFG_BINARY,
+              const std::string& errors = "/dev/null") {
     testkit::Detached run;
-    run.command = {KOVACFG_BINARY};
-    run.argv0 = "kovacfg";
+    run.command = {"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", program, errors};
     run.cwd = dir;
     run.input = keys;
     return testkit::RunDetached(run);
@@ -57,6 +58,29 @@ TEST(RoundTrip, ToolPatchesBuiltListerOnlyInItsFields) {
     // Keys that run out end the tool without saving.
     EXPECT_EQ(RunToolIn(dir, "1\r3\r5\r"), 1);
     EXPECT_TRUE(ReadFile(path) == patched);
+}
+
+// An installed pair: the tool, run from a directory that holds no lister,
+// patches the "kova" that stands beside it.
+TEST(RoundTrip, ToolFindsTheListerBesideItselfFromAnyDirectory) {
+    TempTree tree;
+    const std::string root = tree.root;
+    ASSERT_FALSE(root.empty());
+    const std::string bin = root + "/bin";
+    const std::string elsewhere = root + "/elsewhere";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::copy_file(KOVACFG_BINARY, bin + "/kovacfg");
+    const std::string errors = root + "/errors";
+
+    EXPECT_EQ(RunToolIn(elsewhere, "3\r", bin + "/kovacfg", errors), 1);
+    EXPECT_EQ(ReadFile(errors), "kovacfg: " + elsewhere + "/kova.exe: not found, nor " + elsewhere +
+                                    "/kova, nor " + bin + "/kova\n");
+
+    WriteFile(bin + "/kova", ListerFile());
+    EXPECT_EQ(RunToolIn(elsewhere, "1\r3\r4\r3\r", bin + "/kovacfg", errors), 0);
+    EXPECT_EQ(ReadFile(errors), "");
+    EXPECT_EQ(ReadFile(bin + "/kova"), ListerFile(Block(ShippedExts, "7ba4ff3e91625ddd7777788d")));
 }
 
 }  // namespace

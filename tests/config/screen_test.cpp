@@ -22,17 +22,18 @@ protected:
     void SetUp() override {
         dir = tree.root;
         ASSERT_FALSE(dir.empty());
+        saved = EnterDir(dir);
         Restart();
     }
     // A fresh screen, fresh globals and the shipped lister file.
     void Restart() {
         screen::StartForTest(25, true);
         ResetToolGlobals();
-        ToolDir = dir;
         WriteFile(dir + "/kova.exe", ListerFile());
     }
     void TearDown() override {
         ResetToolGlobals();
+        LeaveDir(saved);
     }
     // Runs the whole tool on `keys`; it ends at the end of input with status 1.
     void RunUntilKeysRunOut(const std::string& keys) {
@@ -41,6 +42,7 @@ protected:
     }
     TempTree tree;
     std::string dir;
+    std::string saved;
 };
 
 struct Text {
@@ -125,6 +127,20 @@ TEST_F(ToolScreen, NextPassRedrawsChangedSlotOverItsOldLabel) {
     }
 }
 
+TEST_F(ToolScreen, ControlBytesOfAStoredExtensionShowAsGlyphsInPlace) {
+    std::string exts = ShippedExts;
+    exts.replace(3 * 1, 3, "\r\n\b");
+    exts.replace(3 * 2, 3, "\a\x1b" "Z");
+    WriteFile(dir + "/kova.exe", ListerFile(Block(exts)));
+    RunUntilKeysRunOut("");
+    EXPECT_EQ(screen::RowText(6).substr(4, 16), " 1) EXAMPLE .\r\n\b");
+    EXPECT_EQ(screen::RowText(7).substr(4, 16), " 2) EXAMPLE .\a\x1b" "Z");
+    EXPECT_EQ(screen::RowText(8).substr(4, 16), " 3) EXAMPLE .BAT");
+    EXPECT_EQ(RowFrom(1), "                    Korvala Configuration 1.0");
+    EXPECT_EQ(screen::CursorX(), 23);
+    EXPECT_EQ(screen::CursorY(), 23);
+}
+
 struct LineCase {
     const char* name;
     std::string keys;
@@ -142,6 +158,7 @@ TEST(GetLine, StoresEchoesErasesAndNeverOverrunsTheBuffer) {
         {"backspace on empty line does nothing", "\x7f\x7fx\r", "x", "x", "", 2, 1},
         {"backspace past the start stops there", "ab\x7f\x7f\x7f\r", "", "", "", 1, 1},
         {"control keys are stored like letters", "\t\x01\r", "\t\x01", "\t\x01", "", 3, 1},
+        {"a typed bell shows as its glyph and rings nothing", "a\a" "b\r", "a\a" "b", "a\a" "b", "", 4, 1},
         {"keys beyond 99 are dropped", x120 + "\r", std::string(99, 'x'), std::string(80, 'x'),
          std::string(19, 'x'), 20, 2},
         {"backspace still works when full", x120 + "\x7fy\r", std::string(98, 'x') + "y", std::string(80, 'x'),

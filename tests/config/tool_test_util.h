@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -35,6 +36,16 @@ inline std::string ListerFile(const std::string& block = Block()) {
     std::string tail = "\0\0more data behind the block\xff\xfe"s;
     return head + stamp + block + tail;
 }
+
+// Makes `dir` the working directory, where the tool looks for the lister's
+// file as a user's run does; gives the one it leaves for LeaveDir.
+inline std::string EnterDir(const std::string& dir) {
+    std::string saved = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir);
+    return saved;
+}
+
+inline void LeaveDir(const std::string& saved) { std::filesystem::current_path(saved); }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -1,0 +1,35 @@
+// The lister's own file as the configuration tool opens it: which host file
+// that is, and the DOS rules for opening it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace dos {
+
+// What was opened or refused, for a message that names the host file.
+struct ToolFileNote {
+    std::string hostPath;  // the file opened, or the one that was refused
+    std::string reason;    // why it was refused; empty when it was opened
+};
+
+// Opens the lister's file as DOS opens "kova.exe" in the current directory,
+// `mode` "rb" or "r+b". A Linux lister has no ".exe", so "kova" follows, and
+// when the current directory holds neither, the "kova" that stands beside
+// the running program, so an installed pair works from any directory. The
+// first name that exists is the lister's file: one that is not a regular
+// file is refused (a FIFO or a device would hang the tool) without trying
+// the next. As on DOS, a read-only file does not open for update. nullptr
+// when nothing was opened; `note` says which file and why.
+std::FILE* OpenListerFile(const char* mode, ToolFileNote* note);
+
+// The same, looking in `currentDir` ("" for the current directory) and then
+// in `programDir` (the running program's directory; "" for nowhere).
+std::FILE* OpenListerFileIn(const std::string& currentDir, const std::string& programDir, const char* mode,
+                            ToolFileNote* note);
+
+// The directory that holds the running program's executable; "" when the
+// host does not say.
+std::string ProgramDir();
+
+}  // namespace dos
