@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "platform/console/console_internal.h"
 #include "platform/console/host.h"
@@ -15,7 +16,12 @@
 namespace {
 
 std::deque<int> Codes;
-std::string Bytes;        // read but not yet decoded
+// Bytes read; those before Front are decoded. An unfinished sequence at
+// Front has its first Scanned bytes examined already: each byte is looked
+// at once however slowly a long sequence arrives.
+std::string Bytes;
+size_t Front = 0;
+size_t Scanned = 0;
 bool InputEnded = false;  // no byte will ever come again
 
 // How long a terminal gets to finish an escape sequence before its ESC is
@@ -37,25 +43,35 @@ bool ReadMore(int millis) {
         InputEnded = true;
         return false;
     }
+    Bytes.erase(0, Front);  // decoded bytes go only now, so each is moved once
+    Front = 0;
     Bytes.append(buffer, static_cast<size_t>(n));
     return true;
 }
 
-// Decodes the key at the front of Bytes into Codes, reading the rest of an
-// escape sequence when it may still be on its way.
+bool NothingUndecoded() {
+    return Front == Bytes.size();
+}
+
+// Decodes the key at Front into Codes, reading the rest of an escape
+// sequence when it may still be on its way.
 void DecodeFront() {
-    keys::Decoded key = keys::DecodeKey(Bytes, !InputEnded);
+    std::string_view undecoded(Bytes.data() + Front, Bytes.size() - Front);
+    keys::Decoded key = keys::DecodeKey(undecoded, !InputEnded, Scanned);
     if (key.needMore) {
+        Scanned = key.scanned;
         if (ReadMore(StdinIsTerminal() ? TerminalSequenceMillis : 0)) return;
-        key = keys::DecodeKey(Bytes, false);
+        undecoded = std::string_view(Bytes.data() + Front, Bytes.size() - Front);
+        key = keys::DecodeKey(undecoded, false, Scanned);
     }
-    Bytes.erase(0, key.used);
+    Front += key.used;
+    Scanned = 0;
     Codes.insert(Codes.end(), key.codes.begin(), key.codes.end());
 }
 
 int NextCode() {
     while (Codes.empty()) {
-        if (Bytes.empty() && !ReadMore(-1)) return dos::KeyEndOfInput;
+        if (NothingUndecoded() && !ReadMore(-1)) return dos::KeyEndOfInput;
         DecodeFront();
     }
     int code = Codes.front();
@@ -70,6 +86,8 @@ namespace console {
 void ResetKeyboard() {
     Codes.clear();
     Bytes.clear();
+    Front = 0;
+    Scanned = 0;
     InputEnded = false;
 }
 

@@ -3,6 +3,8 @@
 // swallowed whole, so that they never reach a program as letters.
 #include "platform/console/keydecode.h"
 
+#include <algorithm>
+
 namespace keys {
 
 namespace {
@@ -19,8 +21,8 @@ Decoded Swallowed(size_t used) {
 Decoded Plain(int code) {
     return Decoded{1, {code}, false};
 }
-Decoded NeedMore() {
-    return Decoded{0, {}, true};
+Decoded NeedMore(size_t scanned = 0) {
+    return Decoded{0, {}, true, scanned};
 }
 
 // The final letter of ESC [ x or ESC O x, as a scan code; 0 when unknown.
@@ -102,11 +104,11 @@ Decoded DecodeLinuxFunctionKey(std::string_view bytes, bool moreMayCome) {
 
 // ESC [ parameters final: parameters and intermediates are 0x20..0x3F, the
 // final byte 0x40..0x7E. Modifiers (ESC [1;5A) are ignored.
-Decoded DecodeCsi(std::string_view bytes, bool moreMayCome) {
+Decoded DecodeCsi(std::string_view bytes, bool moreMayCome, size_t resumeAt) {
     if (bytes.size() >= 3 && bytes[2] == '[') return DecodeLinuxFunctionKey(bytes, moreMayCome);
-    size_t i = 2;
+    size_t i = std::max<size_t>(2, resumeAt);
     while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x3F) ++i;
-    if (i == bytes.size()) return moreMayCome ? NeedMore() : Swallowed(i);
+    if (i >= bytes.size()) return moreMayCome ? NeedMore(bytes.size()) : Swallowed(bytes.size());
     char final = bytes[i];
     if (final < 0x40 || final > 0x7E) return Swallowed(i);  // broken off: drop what came
     int scan =
@@ -128,11 +130,11 @@ int PlainCode(unsigned char byte) {
 
 }  // namespace
 
-Decoded DecodeKey(std::string_view bytes, bool moreMayCome) {
+Decoded DecodeKey(std::string_view bytes, bool moreMayCome, size_t resumeAt) {
     unsigned char first = static_cast<unsigned char>(bytes[0]);
     if (first != Escape) return Plain(PlainCode(first));
     if (bytes.size() == 1) return moreMayCome ? NeedMore() : Plain(Escape);
-    if (bytes[1] == '[') return DecodeCsi(bytes, moreMayCome);
+    if (bytes[1] == '[') return DecodeCsi(bytes, moreMayCome, resumeAt);
     if (bytes[1] == 'O') return DecodeSs3(bytes, moreMayCome);
     return Plain(Escape);
 }

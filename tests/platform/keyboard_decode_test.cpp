@@ -15,8 +15,12 @@ namespace {
 
 constexpr int End = dos::KeyEndOfInput;
 
-std::vector<int> CodesOf(const std::string& bytes) {
+// `perRead` bytes arrive per read (0: all at once), from a terminal or a
+// pipe: a sequence split across reads must decode as the whole one does.
+std::vector<int> CodesOf(const std::string& bytes, size_t perRead = 0, bool terminal = false) {
     screen::StartForTest(25, false);
+    testhost::KeyBytesPerRead(perRead);
+    testhost::KeysFromTerminal(terminal);
     screen::ScriptKeys(bytes);
     std::vector<int> codes;
     for (int i = 0; i < 64; ++i) {
@@ -63,7 +67,38 @@ TEST(KeyboardDecode, TerminalSequencesBecomeDosCodes) {
         {"overlong sequence swallowed", "\x1b[" + std::string(40, '1') + "~k", {'k', End}},
         {"nothing at all", "", {End}},
     };
-    for (const KeyCase& c : cases) EXPECT_EQ(CodesOf(c.bytes), c.codes) << c.name;
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(CodesOf(c.bytes), c.codes) << c.name;
+        for (size_t perRead : {1, 2, 3}) {
+            EXPECT_EQ(CodesOf(c.bytes, perRead, true), c.codes) << c.name << ", " << perRead;
+            EXPECT_EQ(CodesOf(c.bytes, perRead, false), c.codes) << c.name << ", " << perRead;
+        }
+    }
+}
+
+// A sequence that keeps arriving is examined once, not from its start again
+// on every read: the bytes before `resumeAt` are taken as already read.
+TEST(KeyboardDecode, UnfinishedSequenceResumesWhereItsScanStopped) {
+    keys::Decoded first = keys::DecodeKey("\x1b[123", true);
+    EXPECT_TRUE(first.needMore);
+    EXPECT_EQ(first.scanned, 5u);
+    // Had the decoder looked again at byte 2, its "A" would have ended the
+    // sequence as the Up key.
+    keys::Decoded resumed = keys::DecodeKey("\x1b[A234", true, 5);
+    EXPECT_TRUE(resumed.needMore);
+    EXPECT_EQ(resumed.scanned, 6u);
+    keys::Decoded ended = keys::DecodeKey("\x1b[5A3~", true, 4);
+    EXPECT_FALSE(ended.needMore);
+    EXPECT_EQ(ended.used, 6u);
+    EXPECT_EQ(ended.codes, (std::vector<int>{0, 73}));  // the number is still read from its start
+    keys::Decoded atEnd = keys::DecodeKey("\x1b[12", false, 4);
+    EXPECT_EQ(atEnd.used, 4u);
+    EXPECT_TRUE(atEnd.codes.empty());
+}
+
+TEST(KeyboardDecode, LongSequenceArrivingByteByByteIsSwallowedWhole) {
+    std::string flood = "\x1b[" + std::string(100000, '1') + "~q";
+    EXPECT_EQ(CodesOf(flood, 1, true), (std::vector<int>{'q', End}));
 }
 
 TEST(KeyboardDecode, EndOfInputRepeatsAndNeverBlocks) {

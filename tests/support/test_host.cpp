@@ -21,7 +21,7 @@ struct FakeState {
     std::string stdoutBytes, stderrBytes, terminalBytes;
     std::string keys;
     size_t keysRead = 0;
-    long keyReads = 0;
+    size_t keysPerRead = 0;
     bool keysFromTerminal = false;
     int slept = 0;
     long allocationsLeft = -1;
@@ -54,7 +54,7 @@ long FakeWrite(int fd, const char* data, size_t size) {
 // The script is all there at once, as a pipe's content would be; after it,
 // the end of input.
 long FakeReadKeys(char* buffer, size_t size, int) {
-    ++Fake.keyReads;
+    if (Fake.keysPerRead > 0) size = std::min(size, Fake.keysPerRead);
     size_t n = std::min(size, Fake.keys.size() - Fake.keysRead);
     std::memcpy(buffer, Fake.keys.data() + Fake.keysRead, n);
     Fake.keysRead += n;
@@ -170,8 +170,8 @@ void KeysFromTerminal(bool terminal) {
     Fake.keysFromTerminal = terminal;
 }
 
-long KeyReads() {
-    return Fake.keyReads;
+void KeyBytesPerRead(size_t bytes) {
+    Fake.keysPerRead = bytes;
 }
 
 }  // namespace testhost

@@ -4,6 +4,7 @@
 // the code users run.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace screen {
@@ -41,7 +42,8 @@ void FailAllocationsAfter(long blocks);
 void FailStdoutWith(int error);
 // Standard input is a terminal (escape sequences get time to finish) or not.
 void KeysFromTerminal(bool terminal);
-// How many times the keyboard asked the host for key bytes.
-long KeyReads();
+// At most `bytes` key bytes come per read, as from a slow terminal; 0 (the
+// default) hands over as many as the keyboard asks for.
+void KeyBytesPerRead(size_t bytes);
 
 }  // namespace testhost
