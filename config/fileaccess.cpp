@@ -60,7 +60,7 @@ struct ToolFile {
 // The host's side of a failure, so that a user can tell which file was
 // meant and what the system said; the console message is the program's own.
 static void Explain(const std::string& hostPath, const std::string& reason) {
-    std::fprintf(stderr, "kovacfg: %s: %s\n", hostPath.c_str(), reason.c_str());
+    dos::HostMessage("%s: %s", hostPath.c_str(), reason.c_str());
 }
 
 [[noreturn]] static void Fail(const char* message) {

@@ -29,6 +29,7 @@ class ToolFile : public ::testing::Test {
 protected:
     void SetUp() override {
         screen::StartForTest(25, true);
+        dos::SetProgramName("kovacfg");
         ResetToolGlobals();
         dir = tree.root;
         ASSERT_FALSE(dir.empty());
@@ -198,9 +199,9 @@ TEST_F(ToolFile, RefusesAnythingButARegularFileAndSaysWhyOnStandardError) {
         const std::string here = scratch.root;
         EnterDir(here);
         c.lay(here);
-        ::testing::internal::CaptureStderr();
+        testhost::TakeStderr();
         EXPECT_EQ(ExitStatusOf(GetInfoFromFile), 1) << c.name;
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+        EXPECT_EQ(testhost::TakeStderr(),
                   "kovacfg: " + here + "/" + c.refused + ": " + c.reason + "\n")
             << c.name;
         EXPECT_EQ(RowFrom(2), CantOpenRow2) << c.name;
@@ -216,22 +217,22 @@ TEST_F(ToolFile, DanglingLinkIsNoFileAndTheNextNameIsOpened) {
 }
 
 TEST_F(ToolFile, EachFailureNamesTheHostFileOnStandardError) {
-    ::testing::internal::CaptureStderr();
+    testhost::TakeStderr();
     EXPECT_EQ(ExitStatusOf(GetInfoFromFile), 1);
-    std::string missing = ::testing::internal::GetCapturedStderr();
+    std::string missing = testhost::TakeStderr();
     EXPECT_EQ(missing.rfind("kovacfg: " + path + ": not found, nor " + dir + "/kova", 0), 0u) << missing;
 
     WriteFile(path, ListerFile(KORVALA_CLR_MARKER + ShippedClrs + "\0"s));
-    ::testing::internal::CaptureStderr();
+    testhost::TakeStderr();
     EXPECT_EQ(ExitStatusOf(GetInfoFromFile), 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kovacfg: " + path + ": no KoRvAlAeXt= marker\n");
+    EXPECT_EQ(testhost::TakeStderr(), "kovacfg: " + path + ": no KoRvAlAeXt= marker\n");
 
     Load(ListerFile());
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     CHANGE = 1;
-    ::testing::internal::CaptureStderr();
+    testhost::TakeStderr();
     EXPECT_EQ(ExitStatusOf(SaveChanges), 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(testhost::TakeStderr(),
               "kovacfg: " + path + ": read-only (its owner may not write it)\n");
 }
 
@@ -342,9 +343,9 @@ TEST_F(ToolFile, SaveRefusesBlockOutOfShapeAndLeavesTheFileAlone) {
         MyExt[1].Type = 1;
         std::memcpy(MyExt[16].Ext, "XY ", 4);
         CHANGE = 1;
-        ::testing::internal::CaptureStderr();
+        testhost::TakeStderr();
         EXPECT_EQ(ExitStatusOf(SaveChanges), 1) << c.name;
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+        EXPECT_EQ(testhost::TakeStderr(),
                   "kovacfg: " + path + ": the colour block is out of shape; left unchanged\n")
             << c.name;
         EXPECT_EQ(RowFrom(1), NotValidRow1) << c.name;
