@@ -18,11 +18,13 @@ namespace {
 
 constexpr std::size_t BaseLimit = 6;
 constexpr std::size_t ExtLimit = 3;
-// Where the extension waits in a DOS name field until the alias is made.
-constexpr std::size_t ExtSlot = BaseLimit + 1;
-// Set in the last byte of a DOS name field, which no finished name reaches,
-// while the entry waits for its alias.
-constexpr std::size_t WaitingFlag = DosNameSize - 1;
+
+// An entry whose alias waits for its number, with the pieces it is made of.
+struct WaitingAlias {
+    std::uint32_t index;  // of the entry
+    char base[BaseLimit + 1];
+    char ext[ExtLimit + 1];
+};
 
 // A power of two at least twice `count`, so that probes stay short.
 std::size_t TableSizeFor(std::size_t count) {
@@ -51,17 +53,17 @@ std::uint64_t HashIgnoringCase(const char* name) {
 // ---- The names taken ----
 
 // Open addressing over the entries: a slot holds an entry's index plus one,
-// 0 when empty; the name itself stays in the entry's DOS name field. A byte
-// of each held name's hash lets most probes pass without reading the entry.
+// 0 when empty; the name itself stays in the entry's DOS name. A byte of
+// each held name's hash lets most probes pass without reading the name.
 struct TakenNames {
-    const std::vector<HostEntry>* entries;
+    const std::vector<DosName>* dosNames;
     std::vector<std::uint32_t> slots;
     std::vector<unsigned char> tags;
 };
 
-TakenNames MakeTakenNames(const std::vector<HostEntry>& entries, std::size_t count) {
+TakenNames MakeTakenNames(const std::vector<DosName>& dosNames, std::size_t count) {
     std::size_t size = TableSizeFor(count);
-    return {&entries, std::vector<std::uint32_t>(size, 0), std::vector<unsigned char>(size, 0)};
+    return {&dosNames, std::vector<std::uint32_t>(size, 0), std::vector<unsigned char>(size, 0)};
 }
 
 bool EqualIgnoringCase(const char* a, const char* b) {
@@ -83,7 +85,7 @@ Probe SlotFor(const TakenNames& taken, const char* name) {
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         std::uint32_t held = taken.slots[i];
         if (held == 0) return {i, tag};
-        if (taken.tags[i] == tag && EqualIgnoringCase((*taken.entries)[held - 1].dosName, name))
+        if (taken.tags[i] == tag && EqualIgnoringCase((*taken.dosNames)[held - 1].text, name))
             return {i, tag};
     }
 }
@@ -175,18 +177,17 @@ void AliasPiece(std::string_view text, std::size_t limit, char* piece) {
 }
 
 // The base (before the last dot) and the extension (after it) an alias is
-// made from, parked in the entry's DOS name field until its number is known.
-// As on VFAT, dots that lead the name start no extension: ".gitignore" has
-// the base GITIGN and none.
-void ParkAliasPieces(std::string_view cp437, char* field) {
+// made from. As on VFAT, dots that lead the name start no extension:
+// ".gitignore" has the base GITIGN and none.
+void AliasPiecesOf(std::string_view cp437, WaitingAlias* waiting) {
     std::size_t dot = cp437.rfind('.');
     if (dot == std::string_view::npos || dot < cp437.find_first_not_of('.')) {
-        AliasPiece(cp437, BaseLimit, field);
-        field[ExtSlot] = '\0';
+        AliasPiece(cp437, BaseLimit, waiting->base);
+        waiting->ext[0] = '\0';
         return;
     }
-    AliasPiece(cp437.substr(0, dot), BaseLimit, field);
-    AliasPiece(cp437.substr(dot + 1), ExtLimit, field + ExtSlot);
+    AliasPiece(cp437.substr(0, dot), BaseLimit, waiting->base);
+    AliasPiece(cp437.substr(dot + 1), ExtLimit, waiting->ext);
 }
 
 // BASE~N[.EXT], the base cut so that the name part stays within 8.
@@ -215,23 +216,22 @@ bool CouldBeAnAlias(const char* dosName) {
     return std::strchr(dosName, '~') != nullptr;
 }
 
-// Real short names stay as they are. The others have their alias pieces
-// parked in their DOS name fields, marked as waiting. Returns how many
-// names the taken table must hold: the aliases to come and the real names
-// that could clash with them.
-std::size_t KeepShortNames(HostDirectory* dir) {
+// Real short names stay as they are. The others wait for their aliases,
+// their pieces in `waiting`. Returns how many names the taken table must
+// hold: the aliases to come and the real names that could clash with them.
+std::size_t KeepShortNames(HostDirectory* dir, std::vector<WaitingAlias>* waiting) {
     std::size_t clashing = 0;
     std::string cp437;
-    for (HostEntry& entry : dir->entries) {
-        std::memset(entry.dosName, 0, sizeof entry.dosName);
+    for (std::size_t i = 0; i < dir->entries.size(); ++i) {
         bool lossy = false;
-        HostNameToCp437(HostNameOf(*dir, entry), &cp437, &lossy);
+        HostNameToCp437(HostNameOf(*dir, dir->entries[i]), &cp437, &lossy);
         if (!lossy && IsKeptDosName(cp437)) {
-            std::memcpy(entry.dosName, cp437.c_str(), cp437.size() + 1);
-            if (CouldBeAnAlias(entry.dosName)) ++clashing;
+            std::memcpy(dir->dosNames[i].text, cp437.c_str(), cp437.size() + 1);
+            if (CouldBeAnAlias(dir->dosNames[i].text)) ++clashing;
         } else {
-            ParkAliasPieces(cp437, entry.dosName);
-            entry.dosName[WaitingFlag] = 1;
+            WaitingAlias alias{static_cast<std::uint32_t>(i), {}, {}};
+            AliasPiecesOf(cp437, &alias);
+            waiting->push_back(alias);
             ++clashing;
         }
     }
@@ -239,44 +239,43 @@ std::size_t KeepShortNames(HostDirectory* dir) {
 }
 
 // Real names are claimed before any alias is made, so an alias never takes
-// the name of a file that is really called that.
+// the name of a file that is really called that. Entries still waiting have
+// no name yet, and an empty one holds no "~".
 void ClaimRealNames(const HostDirectory& dir, TakenNames* taken) {
-    for (std::size_t i = 0; i < dir.entries.size(); ++i) {
-        const char* dosName = dir.entries[i].dosName;
-        if (dosName[WaitingFlag] == 0 && CouldBeAnAlias(dosName))
-            Take(taken, SlotFor(*taken, dosName), i);
+    for (std::size_t i = 0; i < dir.dosNames.size(); ++i) {
+        const char* dosName = dir.dosNames[i].text;
+        if (CouldBeAnAlias(dosName)) Take(taken, SlotFor(*taken, dosName), i);
     }
 }
 
 // The lowest free number of the entry's base and extension.
-void GiveAlias(std::size_t index, HostEntry* entry, TakenNames* taken, Counters* counters) {
-    char base[BaseLimit + 1], ext[ExtLimit + 1], alias[DosNameSize] = {};
-    std::memcpy(base, entry->dosName, sizeof base);
-    std::memcpy(ext, entry->dosName + ExtSlot, sizeof ext);
-    std::uint32_t* number = CounterFor(counters, base, ext);
-    AliasWithNumber(base, ext, *number, alias);
+void GiveAlias(const WaitingAlias& waiting, DosName* dosName, TakenNames* taken,
+               Counters* counters) {
+    char alias[DosNameSize] = {};
+    std::uint32_t* number = CounterFor(counters, waiting.base, waiting.ext);
+    AliasWithNumber(waiting.base, waiting.ext, *number, alias);
     Probe probe = SlotFor(*taken, alias);
     while (IsTaken(*taken, probe)) {
-        AliasWithNumber(base, ext, ++*number, alias);
+        AliasWithNumber(waiting.base, waiting.ext, ++*number, alias);
         probe = SlotFor(*taken, alias);
     }
     ++*number;
-    std::memcpy(entry->dosName, alias, sizeof alias);
-    Take(taken, probe, index);
+    std::memcpy(dosName->text, alias, sizeof alias);
+    Take(taken, probe, waiting.index);
 }
 
 }  // namespace
 
 void AssignDosNames(HostDirectory* dir) {
-    TakenNames taken = MakeTakenNames(dir->entries, KeepShortNames(dir));
+    dir->dosNames.assign(dir->entries.size(), DosName{});
+    std::vector<WaitingAlias> waiting;
+    TakenNames taken = MakeTakenNames(dir->dosNames, KeepShortNames(dir, &waiting));
     ClaimRealNames(*dir, &taken);
     // One counter per base and extension, so that a directory of many
     // similar names is numbered in one sweep, not searched from 1 each time.
     Counters counters;
-    for (std::size_t i = 0; i < dir->entries.size(); ++i) {
-        HostEntry& entry = dir->entries[i];
-        if (entry.dosName[WaitingFlag] != 0) GiveAlias(i, &entry, &taken, &counters);
-    }
+    for (const WaitingAlias& alias : waiting)
+        GiveAlias(alias, &dir->dosNames[alias.index], &taken, &counters);
 }
 
 std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostNames) {
@@ -284,8 +283,8 @@ std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostN
     for (const std::string& name : sortedHostNames) AddHostName(&dir, name, 0);
     AssignDosNames(&dir);
     std::vector<std::string> dosNames;
-    dosNames.reserve(dir.entries.size());
-    for (const HostEntry& entry : dir.entries) dosNames.emplace_back(entry.dosName);
+    dosNames.reserve(dir.dosNames.size());
+    for (const DosName& name : dir.dosNames) dosNames.emplace_back(name.text);
     return dosNames;
 }
 

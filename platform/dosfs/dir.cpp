@@ -44,54 +44,54 @@ int ReadNames(DIR* dir, HostDirectory* out) {
     return errno;
 }
 
-// The sort compares the first bytes of two names where they lie in the
-// entries, which it walks in order anyway, and reaches into the names
-// buffer only past them. The DOS name fields, still unused, hold them.
-constexpr std::size_t PrefixSize = DosNameSize;
+// The sort key of an entry: the first bytes of its name, read as one
+// number, decide most comparisons without reaching into the names buffer.
+struct SortKey {
+    std::uint64_t prefix;  // the name's first 8 bytes, big-endian, zero-padded
+    HostEntry entry;
+};
 
-void StashPrefixes(HostDirectory* dir) {
-    for (HostEntry& entry : dir->entries)
-        std::strncpy(entry.dosName, HostNameOf(*dir, entry), PrefixSize);
-}
+constexpr std::size_t PrefixSize = sizeof(std::uint64_t);
 
-std::uint64_t BigEndianWord(const char* bytes) {
+std::uint64_t PrefixOf(const char* name) {
+    unsigned char bytes[PrefixSize] = {};
+    for (std::size_t i = 0; i < PrefixSize && name[i] != '\0'; ++i)
+        bytes[i] = static_cast<unsigned char>(name[i]);
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
     return __builtin_bswap64(word);
 }
 
 // Zero-padded prefixes order as the names do: a name that ends sorts before
-// one that goes on, and names hold no zero byte.
-int ComparePrefixes(const HostEntry& a, const HostEntry& b) {
-    for (std::size_t at = 0; at < PrefixSize; at += 8) {
-        std::uint64_t x = BigEndianWord(a.dosName + at), y = BigEndianWord(b.dosName + at);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return 0;
-}
-
-void SortByHostName(HostDirectory* dir) {
-    StashPrefixes(dir);
-    const char* names = dir->names.data();
-    std::sort(dir->entries.begin(), dir->entries.end(),
-              [names](const HostEntry& a, const HostEntry& b) {
-                  if (int order = ComparePrefixes(a, b)) return order < 0;
-                  // Equal prefixes: both names are longer than them, or
-                  // both end within them and are the same name.
-                  if (a.dosName[PrefixSize - 1] == '\0') return false;
-                  return std::strcmp(names + a.nameOffset + PrefixSize,
-                                     names + b.nameOffset + PrefixSize) < 0;
-              });
+// one that goes on, and names hold no zero byte. Equal prefixes whose last
+// byte is zero belong to the same name; others go on in the names.
+bool SortsBefore(const SortKey& a, const SortKey& b, const char* names) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if ((a.prefix & 0xFF) == 0) return false;
+    return std::strcmp(names + a.entry.nameOffset + PrefixSize,
+                       names + b.entry.nameOffset + PrefixSize) < 0;
 }
 
 }  // namespace
 
+void SortByHostName(HostDirectory* dir) {
+    std::vector<SortKey> keys;
+    keys.reserve(dir->entries.size());
+    for (const HostEntry& entry : dir->entries)
+        keys.push_back({PrefixOf(HostNameOf(*dir, entry)), entry});
+    const char* names = dir->names.data();
+    std::sort(keys.begin(), keys.end(),
+              [names](const SortKey& a, const SortKey& b) { return SortsBefore(a, b, names); });
+    for (std::size_t i = 0; i < keys.size(); ++i) dir->entries[i] = keys[i].entry;
+}
+
 int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dirType) {
-    // Offsets are 32 bits, and alias numbers must stay within 10 digits.
-    constexpr std::size_t Limit = std::numeric_limits<std::uint32_t>::max() / 4;
-    if (dir->names.size() + hostName.size() + 1 > Limit || dir->entries.size() >= Limit)
+    // Offsets are 32 bits, and alias numbers must stay within 9 digits.
+    constexpr std::size_t NameLimit = std::numeric_limits<std::uint32_t>::max() / 4;
+    constexpr std::size_t EntryLimit = 999'999'999;
+    if (dir->names.size() + hostName.size() + 1 > NameLimit || dir->entries.size() >= EntryLimit)
         return EOVERFLOW;
-    HostEntry entry{static_cast<std::uint32_t>(dir->names.size()), {}, dirType};
+    HostEntry entry{static_cast<std::uint32_t>(dir->names.size()), dirType};
     dir->names.insert(dir->names.end(), hostName.begin(), hostName.end());
     dir->names.push_back('\0');
     dir->entries.push_back(entry);
@@ -104,8 +104,7 @@ std::string JoinHostPath(const std::string& dir, const std::string& name) {
 }
 
 int ReadHostDirectory(const std::string& hostDir, HostDirectory* out) {
-    out->names.clear();
-    out->entries.clear();
+    *out = HostDirectory{};
     DIR* dir = opendir(hostDir.c_str());
     if (!dir) return errno;
     int error = ReadOpenDirectory(dir, out);
@@ -135,8 +134,7 @@ int FindHostNameIgnoringCase(const std::string& hostDir, std::string_view name,
 }
 
 int ReadOpenDirectory(DIR* dir, HostDirectory* out) {
-    out->names.clear();
-    out->entries.clear();
+    *out = HostDirectory{};
     ReserveFor(dir, out);
     int error = ReadNames(dir, out);
     if (error != 0) {

@@ -1,5 +1,5 @@
 // findfirst/findnext: a directory is read and examined once, when the search
-// starts; the matching records wait in a small table of searches from which
+// starts; its matching records wait in a small table of searches from which
 // findnext hands them out.
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,18 +20,30 @@ namespace dos {
 
 namespace {
 
+// A whole record: "." and "..", and the volume label.
 struct FoundEntry {
-    char name[DosNameSize];
-    unsigned char attrib;
-    std::uint16_t time;
-    std::uint16_t date;
-    std::int64_t size;
+    DosName name;
+    Examined details;
+};
+
+// The records of one search, in order: `leading` first, then the matching
+// entries of the directory, the k-th named names[chosen[k]] (names[k] when
+// every entry matched) and described by examined.At(k). The host names are
+// gone by then; examined blocks are given back as findnext passes them.
+struct Results {
+    std::vector<FoundEntry> leading;
+    std::vector<DosName> names;
+    std::vector<std::uint32_t> chosen;
+    bool everyEntry = false;
+    ExaminedBlocks examined;
+
+    std::size_t Count() const { return leading.size() + examined.count; }
 };
 
 struct Search {
     int handle = 0;  // 0: the slot is free
     const ffblk* owner = nullptr;
-    std::vector<FoundEntry> entries;
+    Results results;
     std::size_t next = 0;
     unsigned long lastUse = 0;
 };
@@ -46,6 +58,8 @@ int LastError = 0;
 
 constexpr unsigned char SelectableBits = FA_HIDDEN | FA_SYSTEM | FA_DIREC;
 constexpr std::uint16_t FirstDosDate = (1 << 5) | 1;  // 1980-01-01
+
+// ---- Which names match ----
 
 struct NameTest {
     std::string typed;
@@ -75,131 +89,73 @@ bool NameMatches(const NameTest& test, const char* dosName, const char* hostName
            SameIgnoringCase(hostName, test.typed);
 }
 
-// A name that finds no entry as typed is cut to 8.3 as DOS cuts it, like a
-// pattern: "abcdefghij" finds ABCDEFGH.
-void CutWhenNothingMatches(const HostDirectory& dir, NameTest* test) {
-    if (test->wild) return;
-    for (const HostEntry& entry : dir.entries)
-        if (NameMatches(*test, entry.dosName, HostNameOf(dir, entry))) return;
-    test->wild = true;
-}
-
-// ---- Examining entries ----
-
-bool IsHiddenName(const char* hostName) {
-    return hostName[0] == '.' && std::strcmp(hostName, ".") != 0 &&
-           std::strcmp(hostName, "..") != 0;
-}
-
-unsigned char AttributesOf(mode_t mode, const char* hostName) {
-    unsigned char attrib = S_ISDIR(mode) ? FA_DIREC : S_ISREG(mode) ? FA_ARCH : FA_SYSTEM;
-    if (!(mode & S_IWUSR)) attrib |= FA_RDONLY;
-    if (IsHiddenName(hostName)) attrib |= FA_HIDDEN;
-    return attrib;
-}
-
-// DOS names come in fields of DosNameSize, copied whole.
-using DosNameField = char[DosNameSize];
-
-FoundEntry RecordWithName(const DosNameField& dosName) {
-    FoundEntry found{};
-    std::memcpy(found.name, dosName, sizeof found.name);
-    return found;
-}
-
-// Files made together share their time, so a search works out the local
-// time of a second once. Forgotten when a search starts: the time zone may
-// have changed in between.
-struct PackedTime {
-    bool known;
-    std::time_t t;
-    std::uint16_t date;
-    std::uint16_t time;
-};
-PackedTime LastPacked;
-
-void PackSearchTime(std::time_t t, std::uint16_t* date, std::uint16_t* time) {
-    if (!LastPacked.known || LastPacked.t != t) {
-        LastPacked = {true, t, 0, 0};
-        PackDosTime(t, &LastPacked.date, &LastPacked.time);
-    }
-    *date = LastPacked.date;
-    *time = LastPacked.time;
-}
-
-FoundEntry RecordOf(const struct stat& info, const char* hostName, const DosNameField& dosName) {
-    FoundEntry found = RecordWithName(dosName);
-    found.attrib = AttributesOf(info.st_mode, hostName);
-    PackSearchTime(info.st_mtime, &found.date, &found.time);
-    // DOS gives a directory no size; Linux reports its block size.
-    found.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
-    return found;
-}
-
-// An entry that cannot be examined is still listed with what readdir told.
-FoundEntry RecordOfUnknown(unsigned char dirType, const char* hostName,
-                           const DosNameField& dosName) {
-    mode_t mode = dirType == DT_DIR                                                 ? S_IFDIR
-                  : dirType == DT_REG || dirType == DT_LNK || dirType == DT_UNKNOWN ? S_IFREG
-                                                                                    : S_IFIFO;
-    FoundEntry found = RecordWithName(dosName);
-    found.attrib = AttributesOf(mode | S_IWUSR, hostName);
-    found.date = FirstDosDate;
-    return found;
-}
-
-// A link shows as what it points to; a dangling one as an empty file with
-// the link's own time.
-FoundEntry Examine(int dirFd, unsigned char dirType, const char* hostName,
-                   const DosNameField& dosName) {
-    struct stat info;
-    if (fstatat(dirFd, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return RecordOfUnknown(dirType, hostName, dosName);
-    if (S_ISLNK(info.st_mode)) {
-        struct stat target;
-        if (fstatat(dirFd, hostName, &target, 0) == 0) {
-            info = target;
-        } else {
-            info.st_mode = S_IFREG | (info.st_mode & 07777);
-            info.st_size = 0;
-        }
-    }
-    return RecordOf(info, hostName, dosName);
+// The entries whose names match, by index, in order.
+std::vector<std::uint32_t> MatchingEntries(const HostDirectory& dir, const NameTest& test) {
+    std::vector<std::uint32_t> chosen;
+    for (std::size_t i = 0; i < dir.entries.size(); ++i)
+        if (NameMatches(test, dir.dosNames[i].text, HostNameOf(dir, dir.entries[i])))
+            chosen.push_back(static_cast<std::uint32_t>(i));
+    return chosen;
 }
 
 bool Selected(unsigned char attrib, int mask) {
     return (attrib & SelectableBits & ~mask) == 0;
 }
 
-void CollectOne(int dirFd, const NameTest& test, int mask, unsigned char dirType,
-                const char* hostName, const DosNameField& dosName, std::vector<FoundEntry>* found) {
-    if (!NameMatches(test, dosName, hostName)) return;
-    FoundEntry record = Examine(dirFd, dirType, hostName, dosName);
-    if (Selected(record.attrib, mask)) found->push_back(record);
+// ---- Collecting a directory's records ----
+
+void AddDotEntries(int dirFd, const NameTest& test, int mask, Results* results) {
+    static const DosName Dots[] = {{"."}, {".."}};
+    PackedTime packed{};
+    for (const DosName& dot : Dots) {
+        if (!NameMatches(test, dot.text, dot.text)) continue;
+        FoundEntry record{dot, ExamineOne(dirFd, DT_DIR, dot.text, &packed)};
+        if (Selected(record.details.attrib, mask)) results->leading.push_back(record);
+    }
 }
 
-// 0 and the matching entries of a directory, or the errno that stopped it.
-// The host names are let go as soon as the records are made.
+// Drops the entries whose kind the mask does not ask for, keeping the order.
+void KeepSelected(int mask, Results* results) {
+    if ((mask & SelectableBits) == SelectableBits) return;
+    std::vector<std::uint32_t> kept;
+    std::size_t count = results->examined.count;
+    for (std::size_t k = 0; k < count; ++k) {
+        Examined details = results->examined.At(k);
+        if (!Selected(details.attrib, mask)) continue;
+        results->examined.At(kept.size()) = details;
+        kept.push_back(results->everyEntry ? static_cast<std::uint32_t>(k) : results->chosen[k]);
+    }
+    results->examined.Resize(kept.size());
+    results->chosen = std::move(kept);
+    results->everyEntry = false;
+}
+
+// 0 and the matching records of a directory, or the errno that stopped it.
+// The host names are let go as soon as the entries are examined.
 int CollectMatches(const std::string& hostDir, const std::string& typedName, int mask,
-                   std::vector<FoundEntry>* found) {
+                   Results* results) {
     DIR* dir = opendir(hostDir.c_str());
     if (!dir) return errno;
-    LastPacked.known = false;
     HostDirectory entries;
     int error = ReadOpenDirectory(dir, &entries);
     if (error == 0) {
         NameTest test = MakeNameTest(typedName);
-        CutWhenNothingMatches(entries, &test);
-        if (test.matchesAll) found->reserve(entries.entries.size() + 2);
         // "." and ".." lead every directory but the root, as on DOS.
-        if (hostDir != "/") {
-            static constexpr DosNameField Dot = ".", DotDot = "..";
-            CollectOne(dirfd(dir), test, mask, DT_DIR, Dot, Dot, found);
-            CollectOne(dirfd(dir), test, mask, DT_DIR, DotDot, DotDot, found);
+        if (hostDir != "/") AddDotEntries(dirfd(dir), test, mask, results);
+        results->everyEntry = test.matchesAll;
+        if (!test.matchesAll) {
+            results->chosen = MatchingEntries(entries, test);
+            // A name that finds no entry as typed is cut to 8.3 as DOS cuts
+            // it, like a pattern: "abcdefghij" finds ABCDEFGH.
+            if (results->chosen.empty() && !test.wild) {
+                test.wild = true;
+                results->chosen = MatchingEntries(entries, test);
+            }
         }
-        for (const HostEntry& entry : entries.entries)
-            CollectOne(dirfd(dir), test, mask, entry.dirType, HostNameOf(entries, entry),
-                       entry.dosName, found);
+        ExamineEntries(dirfd(dir), entries, results->everyEntry ? nullptr : &results->chosen,
+                       &results->examined);
+        results->names = std::move(entries.dosNames);
+        KeepSelected(mask, results);
     }
     closedir(dir);
     return error;
@@ -218,18 +174,52 @@ void SplitPattern(std::string_view pattern, std::string* dirPart, std::string* n
     if (dirPart->empty()) *dirPart = ".";
 }
 
-int VolumeLabelSearch(const std::string& hostDir, std::vector<FoundEntry>* found) {
+int VolumeLabelSearch(const std::string& hostDir, Results* results) {
     struct stat info;
     if (stat(hostDir.c_str(), &info) != 0) return errno;
     std::string label = VolumeLabelOf(info.st_dev);
     if (label.empty()) return 0;
-    DosNameField name{};
-    std::memcpy(name, label.data(), std::min(label.size(), sizeof name - 1));
-    FoundEntry record = RecordWithName(name);
-    record.attrib = FA_LABEL;
-    record.date = FirstDosDate;
-    found->push_back(record);
+    FoundEntry record{};
+    std::memcpy(record.name.text, label.data(), std::min(label.size(), DosNameSize - 1));
+    record.details.attrib = FA_LABEL;
+    record.details.date = FirstDosDate;
+    results->leading.push_back(record);
     return 0;
+}
+
+int FindMatches(const char* pattern, int mask, Results* results) {
+    std::string dirPart, namePart;
+    SplitPattern(pattern ? pattern : "", &dirPart, &namePart);
+    ResolvedPath dir = ResolveDosPath(dirPart.c_str());
+    if (dir.error != 0) return dir.error;
+    if (mask == FA_LABEL) return VolumeLabelSearch(dir.hostPath, results);
+    if (namePart.empty()) return 0;
+    return CollectMatches(dir.hostPath, namePart, mask, results);
+}
+
+// ---- Handing records out ----
+
+void Deliver(const DosName& name, const Examined& details, ffblk* rec) {
+    rec->ff_attrib = details.attrib;
+    rec->ff_ftime = details.time;
+    rec->ff_fdate = details.date;
+    rec->ff_fsize = details.size;
+    std::size_t length = std::min(std::strlen(name.text), sizeof rec->ff_name - 1);
+    std::memcpy(rec->ff_name, name.text, length);
+    rec->ff_name[length] = '\0';
+}
+
+// Record i of the results into *rec; the blocks before it are given back.
+void DeliverRecord(Results* results, std::size_t i, ffblk* rec) {
+    if (i < results->leading.size()) {
+        const FoundEntry& record = results->leading[i];
+        Deliver(record.name, record.details, rec);
+        return;
+    }
+    std::size_t k = i - results->leading.size();
+    results->examined.Passed(k);
+    std::size_t index = results->everyEntry ? k : results->chosen[k];
+    Deliver(results->names[index], results->examined.At(k), rec);
 }
 
 // ---- The table of searches ----
@@ -256,35 +246,15 @@ Search* FreeSlot() {
     return oldest;
 }
 
-void Deliver(const FoundEntry& entry, ffblk* rec) {
-    rec->ff_attrib = entry.attrib;
-    rec->ff_ftime = entry.time;
-    rec->ff_fdate = entry.date;
-    rec->ff_fsize = entry.size;
-    std::size_t length = std::min(std::strlen(entry.name), sizeof rec->ff_name - 1);
-    std::memcpy(rec->ff_name, entry.name, length);
-    rec->ff_name[length] = '\0';
-}
-
-void KeepRest(std::vector<FoundEntry> entries, ffblk* rec) {
+void KeepRest(Results results, ffblk* rec) {
     Search* search = FreeSlot();
     LastHandle = LastHandle == INT_MAX ? 1 : LastHandle + 1;
     search->handle = LastHandle;
     search->owner = rec;
-    search->entries = std::move(entries);
+    search->results = std::move(results);
     search->next = 1;
     search->lastUse = ++UseClock;
     rec->ff_search = LastHandle;
-}
-
-int FindMatches(const char* pattern, int mask, std::vector<FoundEntry>* found) {
-    std::string dirPart, namePart;
-    SplitPattern(pattern ? pattern : "", &dirPart, &namePart);
-    ResolvedPath dir = ResolveDosPath(dirPart.c_str());
-    if (dir.error != 0) return dir.error;
-    if (mask == FA_LABEL) return VolumeLabelSearch(dir.hostPath, found);
-    if (namePart.empty()) return 0;
-    return CollectMatches(dir.hostPath, namePart, mask, found);
 }
 
 }  // namespace
@@ -292,21 +262,21 @@ int FindMatches(const char* pattern, int mask, std::vector<FoundEntry>* found) {
 int findfirst(const char* pattern, ffblk* rec, int mask) {
     if (Search* old = SearchOf(rec)) Release(old);
     rec->ff_search = 0;
-    std::vector<FoundEntry> found;
-    LastError = FindMatches(pattern, mask, &found);
-    if (found.empty()) return -1;
+    Results results;
+    LastError = FindMatches(pattern, mask, &results);
+    if (results.Count() == 0) return -1;
     LastError = 0;
-    Deliver(found.front(), rec);
-    if (found.size() > 1) KeepRest(std::move(found), rec);
+    DeliverRecord(&results, 0, rec);
+    if (results.Count() > 1) KeepRest(std::move(results), rec);
     return 0;
 }
 
 int findnext(ffblk* rec) {
     Search* search = SearchOf(rec);
     if (!search) return -1;
-    Deliver(search->entries[search->next++], rec);
+    DeliverRecord(&search->results, search->next++, rec);
     search->lastUse = ++UseClock;
-    if (search->next == search->entries.size()) {
+    if (search->next == search->results.Count()) {
         Release(search);
         rec->ff_search = 0;
     }

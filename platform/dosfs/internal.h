@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,15 +65,31 @@ bool TemplateMatches(const Template& pattern, const Template& name);
 bool HasWildcard(std::string_view text);
 
 // ---- Host directories (dir.cpp; their DOS names in aliases.cpp) ----
+//
+// The life of a directory's entries, each phase with fields of its own:
+//  1. Reading: readdir gives each entry its host name, kept end to end in
+//     HostDirectory::names, and its d_type (HostEntry).
+//  2. Sorting: entries are put in the order of their host names' bytes. The
+//     sort works on a side table of keys (the first bytes of each name) that
+//     lives only while it runs, so it seldom reaches into the names.
+//  3. Naming: AssignDosNames fills HostDirectory::dosNames, index for index
+//     with the entries. Real 8.3 names are claimed first; the alias pieces
+//     of the others wait in a side table of their own until their numbers
+//     are known, numbered in the sorted order.
+//  4. Searching (find.cpp): the entries whose DOS names match are examined,
+//     and the search keeps only the DOS names and what was examined.
 
 // Room for any DOS name given out: 8.3 names, labels, and aliases whose
-// number has grown to ten digits.
+// number has grown to nine digits.
 constexpr std::size_t DosNameSize = 16;
+
+struct DosName {
+    char text[DosNameSize];  // zero-terminated
+};
 
 struct HostEntry {
     std::uint32_t nameOffset;  // of its host name in HostDirectory::names
-    char dosName[DosNameSize];
-    unsigned char dirType;  // readdir's d_type, DT_UNKNOWN when not known
+    unsigned char dirType;     // readdir's d_type, DT_UNKNOWN when not known
 };
 
 // The entries of one host directory. A directory may hold hundreds of
@@ -81,6 +98,7 @@ struct HostEntry {
 struct HostDirectory {
     std::vector<char> names;
     std::vector<HostEntry> entries;
+    std::vector<DosName> dosNames;  // dosNames[i] is entries[i]'s; empty until named
 };
 
 inline const char* HostNameOf(const HostDirectory& dir, const HostEntry& entry) {
@@ -88,8 +106,11 @@ inline const char* HostNameOf(const HostDirectory& dir, const HostEntry& entry) 
 }
 
 // Appends a host name, its DOS name not yet given. EOVERFLOW when the
-// buffer's offsets would no longer fit, else 0.
+// buffer's offsets or the alias numbers would no longer fit, else 0.
 int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dirType);
+
+// Puts the entries in the order of their host names' bytes.
+void SortByHostName(HostDirectory* dir);
 
 // Gives every entry its DOS name. The entries must be sorted by their host
 // names' bytes: aliases are numbered in that order, which keeps them the same
@@ -109,6 +130,57 @@ int ReadOpenDirectory(DIR* dir, HostDirectory* out);
 // errno that stopped the reading. Needs no DOS names, so costs one readdir
 // pass.
 int FindHostNameIgnoringCase(const std::string& hostDir, std::string_view name, std::string* found);
+
+// ---- Examining entries (examine.cpp) ----
+
+// What stat tells of an entry, as its DOS record gives it.
+struct Examined {
+    std::int64_t size;  // 0 for a directory
+    std::uint16_t time;
+    std::uint16_t date;
+    unsigned char attrib;
+};
+
+// The local time of the second last packed, so that files made together
+// cost one conversion. One per examiner, so threads need no lock.
+struct PackedTime {
+    bool known;
+    std::time_t t;
+    std::uint16_t date;
+    std::uint16_t time;
+};
+
+// Results kept in blocks, so that a long search can give each block back
+// once it has been handed out.
+struct ExaminedBlocks {
+    static constexpr std::size_t PerBlock = 4096;
+    std::vector<std::unique_ptr<Examined[]>> blocks;
+    std::size_t count = 0;
+
+    Examined& At(std::size_t k);
+    void Resize(std::size_t newCount);
+    // Results are handed out in order: on reaching result k, the block
+    // before it, now handed out, is given back.
+    void Passed(std::size_t k);
+};
+
+// One entry of the directory open as `dirFd`. One that cannot be examined
+// is described from its name and d_type, with the earliest DOS date.
+Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, PackedTime* last);
+
+// Examines the chosen entries of `dir` (every entry when `chosen` is null),
+// result k for the k-th of them, on a pool of threads when there are many.
+void ExamineEntries(int dirFd, const HostDirectory& dir, const std::vector<std::uint32_t>* chosen,
+                    ExaminedBlocks* out);
+
+// How many threads examine, and from how many entries on. The machine's
+// cores set the default; tests compare the pool with one thread.
+struct ExaminePolicy {
+    unsigned threads;
+    std::size_t minimumEntries;
+};
+void SetExaminePolicy(const ExaminePolicy& policy);
+ExaminePolicy CurrentExaminePolicy();
 
 // "dir/name" with exactly one slash between.
 std::string JoinHostPath(const std::string& dir, const std::string& name);

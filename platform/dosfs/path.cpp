@@ -105,18 +105,19 @@ int FindByDosName(const std::string& hostDir, const std::string& component, std:
     if (!CouldBeDosName(component) && !CouldBeDosName(asCp437)) return OpenErrorOr(hostDir, ENOENT);
     HostDirectory dir;
     if (int error = ReadHostDirectory(hostDir, &dir)) return error;
-    for (const HostEntry& entry : dir.entries) {
-        if (SameDosName(entry.dosName, component) || SameDosName(entry.dosName, asCp437)) {
-            *hostName = HostNameOf(dir, entry);
+    for (std::size_t i = 0; i < dir.entries.size(); ++i) {
+        const char* dosName = dir.dosNames[i].text;
+        if (SameDosName(dosName, component) || SameDosName(dosName, asCp437)) {
+            *hostName = HostNameOf(dir, dir.entries[i]);
             return 0;
         }
     }
     // Cut to 8.3 as DOS cuts a name: "abcdefghij" finds ABCDEFGH.
     if (HasWildcard(component)) return ENOENT;
     Template cut = TemplateOf(CouldBeDosName(asCp437) ? asCp437 : component);
-    for (const HostEntry& entry : dir.entries) {
-        if (TemplateMatches(cut, TemplateOf(entry.dosName))) {
-            *hostName = HostNameOf(dir, entry);
+    for (std::size_t i = 0; i < dir.entries.size(); ++i) {
+        if (TemplateMatches(cut, TemplateOf(dir.dosNames[i].text))) {
+            *hostName = HostNameOf(dir, dir.entries[i]);
             return 0;
         }
     }
@@ -148,8 +149,8 @@ std::string DosNameInDirectory(const std::string& parentDir, const std::string& 
     if (!lossy && IsKeptDosName(cp437)) return cp437;
     HostDirectory dir;
     ReadHostDirectory(parentDir, &dir);
-    for (const HostEntry& entry : dir.entries)
-        if (HostNameOf(dir, entry) == hostName) return entry.dosName;
+    for (std::size_t i = 0; i < dir.entries.size(); ++i)
+        if (HostNameOf(dir, dir.entries[i]) == hostName) return dir.dosNames[i].text;
     // Gone from its directory meanwhile: named as if it stood alone.
     return DosNamesFor({hostName}).front();
 }

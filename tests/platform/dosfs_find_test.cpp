@@ -335,12 +335,18 @@ TEST_F(DosFsTest, EntriesThatCannotBeExaminedAreStillListed) {
     tree.File("noexam/f.txt", 5);
     tree.Dir("noexam/d");
     chmod(tree.Path("noexam").c_str(), 0444);
+    // Alone and on the pool of examining threads alike.
     ChildVerdict verdict = RunWithoutRoot([] {
-        std::vector<dos::ffblk> found = FindAll("noexam\\*.*", Everything);
-        if (dosfs_test::NamesOf(found) != Names{".", "..", "d", "f.txt"}) return false;
-        const dos::ffblk& file = found[3];
-        return found[2].ff_attrib == dos::FA_DIREC && file.ff_attrib == dos::FA_ARCH &&
-               file.ff_fsize == 0 && file.ff_fdate == DosDate(1980, 1, 1) && file.ff_ftime == 0;
+        for (unsigned threads : {1u, 4u}) {
+            dos::SetExaminePolicy({threads, 0});
+            std::vector<dos::ffblk> found = FindAll("noexam\\*.*", Everything);
+            if (dosfs_test::NamesOf(found) != Names{".", "..", "d", "f.txt"}) return false;
+            const dos::ffblk& file = found[3];
+            if (found[2].ff_attrib != dos::FA_DIREC || file.ff_attrib != dos::FA_ARCH ||
+                file.ff_fsize != 0 || file.ff_fdate != DosDate(1980, 1, 1) || file.ff_ftime != 0)
+                return false;
+        }
+        return true;
     });
     if (verdict == NoPrivilegeDrop) GTEST_SKIP() << "cannot give up root here";
     EXPECT_EQ(verdict, Held);

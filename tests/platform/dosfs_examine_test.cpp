@@ -1,0 +1,113 @@
+// The find service's pool of examining threads: whatever the pool does, a
+// search gives the records and the order of one serial pass.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/platform/dosfs_tree.h"
+
+namespace {
+
+using dosfs_test::DosFsTest;
+using dosfs_test::FindAll;
+using dosfs_test::LocalTime;
+
+constexpr int Everything = 0x37;
+
+// Sets a policy for the length of a scope.
+class PolicyScope {
+  public:
+    explicit PolicyScope(dos::ExaminePolicy policy) : saved(dos::CurrentExaminePolicy()) {
+        dos::SetExaminePolicy(policy);
+    }
+    ~PolicyScope() { dos::SetExaminePolicy(saved); }
+    PolicyScope(const PolicyScope&) = delete;
+    PolicyScope& operator=(const PolicyScope&) = delete;
+
+  private:
+    dos::ExaminePolicy saved;
+};
+
+const dos::ExaminePolicy Serial = {1, 0};
+const dos::ExaminePolicy Pool = {4, 0};  // threads even for the smallest directory
+
+std::string Describe(const dos::ffblk& rec) {
+    return std::string(rec.ff_name) + " attrib " + std::to_string(rec.ff_attrib) + " size " +
+           std::to_string(rec.ff_fsize) + " date " + std::to_string(rec.ff_fdate) + " time " +
+           std::to_string(rec.ff_ftime);
+}
+
+std::vector<std::string> Records(const std::string& pattern, int mask, dos::ExaminePolicy policy) {
+    PolicyScope scope(policy);
+    std::vector<std::string> described;
+    for (const dos::ffblk& rec : FindAll(pattern, mask)) described.push_back(Describe(rec));
+    return described;
+}
+
+// Every kind of entry, with sizes and times that differ from one to the
+// next, so that a record landing in another's place shows.
+class MixedDirectoryTest : public DosFsTest {
+  protected:
+    void SetUp() override {
+        DosFsTest::SetUp();
+        for (int i = 0; i < 300; ++i) {
+            std::string n = std::to_string(i);
+            std::time_t when = LocalTime(1990 + i % 30, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 0);
+            switch (i % 6) {
+                case 0: tree.File("f" + n + ".txt", static_cast<std::size_t>(i) * 7, when); break;
+                case 1: tree.File("a long name " + n + ".data", static_cast<std::size_t>(i), when); break;
+                case 2: tree.Dir("dir" + n, when); break;
+                case 3: tree.File(".hidden" + n, 1, when); break;
+                case 4: tree.Link("link" + n, "f" + std::to_string(i - 4) + ".txt", when); break;
+                default: tree.Link("dangling" + n, "nowhere", when); break;
+            }
+        }
+        tree.Fifo("fifo");
+        tree.File("readonly.txt", 3);
+        chmod(tree.Path("readonly.txt").c_str(), 0444);
+    }
+};
+
+TEST_F(MixedDirectoryTest, PoolGivesTheSameRecordsInTheSameOrderAsOneThread) {
+    struct Case {
+        const char* pattern;
+        int mask;
+    };
+    const std::vector<Case> cases = {
+        {"*.*", Everything},  // every entry
+        {"*.*", 0},           // the mask drops entries after they were examined
+        {"*.TXT", dos::FA_DIREC},
+        {"A*.*", Everything},  // a pattern picks entries before they are examined
+        {"f6.txt", 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> serial = Records(c.pattern, c.mask, Serial);
+        EXPECT_FALSE(serial.empty()) << c.pattern;
+        EXPECT_EQ(Records(c.pattern, c.mask, Pool), serial) << c.pattern << " mask " << c.mask;
+    }
+}
+
+// Records are kept in blocks that are given back as findnext passes them;
+// a directory of several blocks must still come out whole and in order.
+TEST_F(DosFsTest, RecordsAcrossSeveralBlocksComeOutWholeAndInOrder) {
+    constexpr int Files = 9000;
+    for (int i = 0; i < Files; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%05d.DAT", i);
+        tree.File(name, static_cast<std::size_t>(i));
+    }
+    std::vector<std::string> pooled = Records("*.*", 0, Pool);
+    ASSERT_EQ(pooled.size(), static_cast<std::size_t>(Files));
+    for (int i = 0; i < Files; i += 997) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%05d.DAT", i);
+        EXPECT_EQ(pooled[static_cast<std::size_t>(i)].substr(0, 10), name);
+        EXPECT_NE(pooled[static_cast<std::size_t>(i)].find(" size " + std::to_string(i) + " "),
+                  std::string::npos);
+    }
+    EXPECT_EQ(Records("*.*", 0, Serial), pooled);
+}
+
+}  // namespace
