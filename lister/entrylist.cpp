@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -25,10 +26,20 @@ struct Chunk {
 };
 Chunk* NewestChunk;
 
+// Sums saturate at the largest 64-bit value: a sparse file can claim nearly
+// 2^63 bytes, and a wrapped total would print as a negative count.
+constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
+
+std::int64_t SaturatingSum(std::int64_t a, std::int64_t b) {
+    std::int64_t sum;
+    return __builtin_add_overflow(a, b, &sum) ? Largest : sum;
+}
+
 std::int64_t RoundedToClusters(std::int64_t size) {
     std::int64_t clusters = size / ClusterSize;
     if (size % ClusterSize != 0) ++clusters;
-    return clusters * ClusterSize;
+    std::int64_t rounded;
+    return __builtin_mul_overflow(clusters, std::int64_t{ClusterSize}, &rounded) ? Largest : rounded;
 }
 
 // A name starting with '.' ("." and ".." among them) has no extension.
@@ -130,8 +141,8 @@ void AddEntry(const dos::ffblk* found) {
     entry->Time = found->ff_ftime;
     entry->Date = found->ff_fdate;
     entry->Attrib = found->ff_attrib;
-    TotalBytes += entry->Size;
-    TotalAlloc += RoundedToClusters(entry->Size);
+    TotalBytes = SaturatingSum(TotalBytes, entry->Size);
+    TotalAlloc = SaturatingSum(TotalAlloc, RoundedToClusters(entry->Size));
     SplitName(found->ff_name, entry);
     entry->Color = ColorForEntry(found->ff_name, entry->Attrib);
     AppendToList(entry);

@@ -1,5 +1,6 @@
 #include "lister/kova.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -120,7 +121,8 @@ void ReadEntries() {
 int KovaMain(int argc, char** argv) {
     dos::text_info start{};
     dos::gettextinfo(&start);
-    ScreenRows = static_cast<std::int16_t>(start.screenheight - 1);
+    // Kept within 16 bits, so no screen height can make the row count wrap.
+    ScreenRows = static_cast<std::int16_t>(std::clamp(start.screenheight - 1, 1, 32767));
     LoadExtTable();
     Path[0] = '\0';
     if (ReadOptions(argc, argv) == 1) return 0;

@@ -1,9 +1,15 @@
+// Every line of the listing after reading, through PrintLine. Each piece
+// goes through one writer that chooses between the console in colour and
+// standard output in plain text; nothing else here asks which mode is on.
 #include "lister/lines.h"
 
-#include <cstdarg>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <cstring>
+#include <string>
 
+#include "lister/units.h"
 #include "platform/console/console.h"
 #include "platform/dosfs/dosfs.h"
 
@@ -13,7 +19,7 @@ namespace {
 constexpr char RuleChar = '\xC4';
 constexpr char TopJunction = '\xC2';
 constexpr char BottomJunction = '\xC1';
-constexpr char Separator = '\xB3';
+constexpr char Separator[] = "\xB3";
 
 enum : int {
     ColorTitle = 15,
@@ -27,6 +33,9 @@ enum : int {
     ColorTime = 12,
 };
 
+// The console's DOS ancestor wraps a line that reaches column 80.
+constexpr size_t ConsoleLineLimit = 79;
+
 int ColumnWidth() {
     switch (Columns) {
         case 1: return 79;
@@ -34,22 +43,6 @@ int ColumnWidth() {
         case 3: return 22;
         case 6: return 12;
         default: return 19;
-    }
-}
-
-// One piece of a line: in colour on the console, or plain on standard output.
-void Piece(int color, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Piece(int color, const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    if (TextMode) {
-        dos::puts_stdout(text);
-    } else {
-        dos::textcolor(color);
-        dos::cputs(text);
     }
 }
 
@@ -64,65 +57,98 @@ void EndClearedLine() {
 }
 
 void PrintRule(char junction, char plainJunction) {
-    dos::textcolor(ColorFrame);
-    char rule[512];
-    int length = 0;
+    std::string console, plain;
     for (int column = 0; column < Columns; ++column) {
-        for (int i = 0; i < ColumnWidth(); ++i) rule[length++] = TextMode ? '-' : RuleChar;
-        if (column + 1 < Columns) rule[length++] = TextMode ? plainJunction : junction;
+        console.append(static_cast<size_t>(ColumnWidth()), RuleChar);
+        plain.append(static_cast<size_t>(ColumnWidth()), '-');
+        if (column + 1 < Columns) {
+            console += junction;
+            plain += plainJunction;
+        }
     }
-    rule[length] = '\0';
-    if (TextMode) {
-        dos::puts_stdout(rule);
-    } else {
-        dos::cputs(rule);
-    }
+    // The rule's colour is set in plain text too, where it shows nowhere.
+    dos::textcolor(ColorFrame);
+    PieceOf(ColorFrame, console.c_str(), plain.c_str());
     dos::puts_stdout("\n");
 }
 
-void PrintTotals() {
-    char count[32], bytes[32], alloc[32];
-    FormatNumber(FileCount, count);
-    FormatNumber(TotalBytes, bytes);
-    FormatNumber(TotalAlloc, alloc);
-    if (TextMode) {
-        dos::printf("%4s", count);
-        dos::printf(" files totaling ");
-        dos::printf("%s bytes consuming ", bytes);
-        dos::printf("%s bytes of disk space", alloc);
-    } else {
-        Piece(ColorNumber, "%4s", count);
-        Piece(ColorWords, " files totaling ");
-        Piece(ColorNumber, "%s ", bytes);
-        Piece(ColorWords, "bytes consuming ");
-        Piece(ColorNumber, "%s", alloc);
-        Piece(ColorWords, " bytes of disk space");
+// The totals and free-space lines: each part's colour, its text in full and
+// its text with the byte counts in K, for a console line that would reach
+// column 80 in full.
+struct Part {
+    int color;
+    std::string full;
+    std::string inK;
+};
+
+void PrintParts(const Part* parts, int count) {
+    size_t fullLength = 0;
+    for (int i = 0; i < count; ++i) fullLength += parts[i].full.size();
+    bool inK = fullLength > ConsoleLineLimit;
+    for (int i = 0; i < count; ++i) {
+        PieceOf(parts[i].color, (inK ? parts[i].inK : parts[i].full).c_str(), parts[i].full.c_str());
     }
     EndClearedLine();
 }
 
+Part Words(int color, const char* text) { return {color, text, text}; }
+Part Bytes(std::int64_t value, const char* after = "") {
+    return {ColorNumber, WithCommas(value) + after, InKilobytes(value) + after};
+}
+
+void PrintTotals() {
+    char count[32];
+    std::snprintf(count, sizeof count, "%4s", WithCommas(FileCount).c_str());
+    const Part parts[] = {
+        Words(ColorNumber, count),
+        Words(ColorWords, " files totaling "),
+        Bytes(TotalBytes, " "),
+        Words(ColorWords, "bytes consuming "),
+        Bytes(TotalAlloc),
+        Words(ColorWords, " bytes of disk space"),
+    };
+    PrintParts(parts, static_cast<int>(std::size(parts)));
+}
+
+std::string RightAligned(std::string text, size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
 void PrintFreeSpace() {
-    char free[32];
-    FormatNumber(static_cast<std::int64_t>(FreeBytes), free);
-    Piece(ColorNumber, "%10s ", free);
-    Piece(ColorWords, "bytes available on drive ");
-    Piece(ColorNumber, "%c:    ", 'A' + Drive);
+    auto freeBytes = static_cast<std::int64_t>(
+        std::min<std::uint64_t>(FreeBytes, std::numeric_limits<std::int64_t>::max()));
+    char drive[16];
+    std::snprintf(drive, sizeof drive, "%c:    ", 'A' + Drive);
     char label[16];
-    if (GetVolumeLabel(Drive, label) == 0) {
-        Piece(ColorWords, "Volume Label: ");
-        Piece(ColorLabel, "%s", label);
-    } else {
-        Piece(ColorWords, "No Volume Label");
-    }
-    EndClearedLine();
+    bool labelled = GetVolumeLabel(Drive, label) == 0;
+    const Part parts[] = {
+        {ColorNumber, RightAligned(WithCommas(freeBytes), 10) + " ",
+         RightAligned(InKilobytes(freeBytes), 10) + " "},
+        Words(ColorWords, "bytes available on drive "),
+        Words(ColorNumber, drive),
+        Words(ColorWords, labelled ? "Volume Label: " : "No Volume Label"),
+        Words(ColorLabel, label),
+    };
+    PrintParts(parts, labelled ? 5 : 4);
 }
 
 int DirectoryColor() { return MyExt[block::SlotDirectory].Type; }
 
+// The size in its field: in full in plain text, fitted to the field on the
+// console.
+void PrintSize(std::int64_t size, int width, bool commas) {
+    std::string full = commas ? WithCommas(size) : std::to_string(size);
+    std::string fitted = FittedSize(size, width, commas);
+    char console[32], plain[32];
+    std::snprintf(console, sizeof console, "%*s", width, fitted.c_str());
+    std::snprintf(plain, sizeof plain, "%*s", width, full.c_str());
+    PieceOf(ColorSize, console, plain);
+}
+
 void PrintSizeField(const FileEntry* entry, int position) {
     bool directory = entry->Color == ColorDirectory;
     bool filler = entry->Color == ColorFiller;
-    if (!TextMode) dos::textcolor(ColorSize);
     if (Columns == 4) {
         if (directory) {
             Piece(DirectoryColor(), " <DIR>");
@@ -131,52 +157,54 @@ void PrintSizeField(const FileEntry* entry, int position) {
         } else if (filler) {
             StdoutBlanks(7);
         } else {
-            Piece(ColorSize, "%7lld", static_cast<long long>(entry->Size));
+            PrintSize(entry->Size, 7, false);
         }
         return;
     }
     if (directory) {
         Piece(DirectoryColor(), "    <DIR> ");
-        return;
+    } else if (filler) {
+        Piece(ColorSize, "          ");
+    } else {
+        PrintSize(entry->Size, 10, true);
     }
-    char size[32] = "";
-    if (!filler) FormatNumber(entry->Size, size);
-    Piece(ColorSize, "%10s", size);
 }
 
 void PrintDetails(const FileEntry* entry) {
     std::uint8_t a = entry->Attrib;
-    Piece(ColorAttrib, "%c%c%c%c", (a & dos::FA_ARCH) ? 'A' : ' ', (a & dos::FA_HIDDEN) ? 'H' : ' ',
-          (a & dos::FA_SYSTEM) ? 'S' : ' ', (a & dos::FA_RDONLY) ? 'R' : ' ');
+    const char letters[] = {(a & dos::FA_ARCH) ? 'A' : ' ', (a & dos::FA_HIDDEN) ? 'H' : ' ',
+                            (a & dos::FA_SYSTEM) ? 'S' : ' ', (a & dos::FA_RDONLY) ? 'R' : ' ',
+                            '\0'};
+    Piece(ColorAttrib, letters);
     if (entry->Color == ColorFiller) {
         // The filler's blanks split 5 and 8 rather than 8 and 5; same width.
-        Piece(ColorDate, "%5s", "");
-        Piece(ColorTime, "%8s", "");
+        Piece(ColorDate, "     ");
+        Piece(ColorTime, "        ");
         return;
     }
     char date[16], time[16];
     FormatDate(entry->Date, date);
     FormatTime(entry->Time, time);
-    Piece(ColorDate, "%s", date);
-    Piece(ColorTime, "%s", time);
+    Piece(ColorDate, date);
+    Piece(ColorTime, time);
 }
 
 void PrintEntry(const FileEntry* entry, int position) {
     int color = entry->Color == ColorDirectory ? DirectoryColor()
                 : entry->Color == ColorFiller  ? 7
                                                : entry->Color;
-    Piece(color, "%-8.8s %-3.3s", entry->Name, entry->Extension);
+    char name[16];
+    std::snprintf(name, sizeof name, "%-8.8s %-3.3s", entry->Name, entry->Extension);
+    Piece(color, name);
     if (Columns != 6) PrintSizeField(entry, position);
     if (Columns == 1 || Columns == 2) PrintDetails(entry);
 }
 
 void EndRowPosition(bool last) {
-    if (!TextMode) dos::textcolor(ColorFrame);
-    if (TextMode) {
-        dos::puts_stdout(last ? "\n" : "|");
+    if (last) {
+        PieceOf(ColorFrame, "\r\n", "\n");
     } else {
-        const char separator[] = {Separator, '\0'};
-        dos::cputs(last ? "\r\n" : separator);
+        PieceOf(ColorFrame, Separator, "|");
     }
 }
 
@@ -192,7 +220,34 @@ void PrintRow(const FileEntry* entry) {
     }
 }
 
+// The path comes from the user's typing: its bytes are shown, never obeyed.
+void PrintPath() {
+    Piece(ColorFrame, "Path: ");
+    DataPiece(ColorFrame, Path);
+    EndClearedLine();
+}
+
 }  // namespace
+
+void PieceOf(int color, const char* console, const char* plain) {
+    if (TextMode) {
+        dos::puts_stdout(plain);
+    } else {
+        dos::textcolor(color);
+        dos::cputs(console);
+    }
+}
+
+void Piece(int color, const char* text) { PieceOf(color, text, text); }
+
+void DataPiece(int color, const char* text) {
+    if (TextMode) {
+        dos::puts_stdout_glyphs(text);
+    } else {
+        dos::textcolor(color);
+        dos::cputs_glyphs(text);
+    }
+}
 
 void PrintLine(int kind, const FileEntry* entry) {
     switch (kind) {
@@ -201,10 +256,7 @@ void PrintLine(int kind, const FileEntry* entry) {
             Piece(ColorTitle, "Korvala 1.0a");
             EndClearedLine();
             break;
-        case KindPath:
-            Piece(ColorFrame, "Path: %s", Path);
-            EndClearedLine();
-            break;
+        case KindPath: PrintPath(); break;
         case KindTopRule: PrintRule(TopJunction, '+'); break;
         case KindBottomRule: PrintRule(BottomJunction, '+'); break;
         case KindTotals: PrintTotals(); break;
@@ -219,15 +271,8 @@ const FileEntry* NextRow(const FileEntry* row) {
 }
 
 void FormatNumber(std::int64_t value, char* text) {
-    char digits[32];
-    int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
-    int lead = length % 3 == 0 ? 3 : length % 3;
-    int out = 0;
-    for (int i = 0; i < length; ++i) {
-        if (i > 0 && i >= lead && (i - lead) % 3 == 0) text[out++] = ',';
-        text[out++] = digits[i];
-    }
-    text[out] = '\0';
+    std::string digits = WithCommas(value);
+    std::memcpy(text, digits.c_str(), digits.size() + 1);
 }
 
 void FormatTime(std::uint16_t time, char* text) {

@@ -16,6 +16,16 @@ enum : std::int16_t {
     KindFreeSpace = 6,
 };
 
+// The one writer for "colour or plain": a piece of text in `color` on the
+// console in colour mode, on standard output in plain-text mode. PieceOf
+// gives the two modes different texts (box characters against "-", sizes
+// fitted to the console against sizes in full).
+void PieceOf(int color, const char* console, const char* plain);
+void Piece(int color, const char* text);
+// A piece that came from the user's typing: every byte shows its glyph, none
+// acts as a control.
+void DataPiece(int color, const char* text);
+
 // Prints one whole line with its line end. `entry` is the row's first entry
 // for KindRow and unused otherwise.
 void PrintLine(int kind, const FileEntry* entry);

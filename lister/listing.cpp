@@ -25,12 +25,7 @@ void CountLine(int* counter) {
 void CheckPause(int* counter) {
     if (*counter != ScreenRows || PauseMode != 1) return;
     const char prompt[] = "<Press Any Key To Continue, Q to quit>";
-    if (TextMode) {
-        dos::puts_stdout(prompt);
-    } else {
-        dos::textcolor(3);
-        dos::cputs(prompt);
-    }
+    Piece(3, prompt);
     int code = dos::getch();
     // An extended key is two codes; its second one (81 is Page Down) must not
     // be read as Q.

@@ -130,7 +130,10 @@ int ParseOption(const char* argument, int quiet) {
             break;
     }
     if (!quiet) {
-        dos::printf("Korvala: %s is not a valid option\n\n", argument + 1);
+        // The argument is echoed as data: a control byte in it shows, never acts.
+        dos::puts_stdout("Korvala: ");
+        dos::puts_stdout_glyphs(argument + 1);
+        dos::puts_stdout(" is not a valid option\n\n");
         Usage();
     }
     return 1;

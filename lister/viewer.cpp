@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <new>
+#include <memory>
 
 #include "lister/globals.h"
 #include "lister/lines.h"
@@ -36,14 +36,23 @@ enum : int {
 constexpr int StatusColor = 10;
 constexpr int ScreenWidth = 80;
 
-// The viewer's state while it is open: the table of n lines and the view,
-// which shows the lines Top up to, not including, End.
-ScreenLine* Table;
-int LineCount;
-int Top;
-int End;
+struct ReleaseTable {
+    void operator()(ScreenLine* table) const { dos::Release(table); }
+};
 
-int StatusRow() { return ScreenRows + 1; }
+// Everything the viewer knows while it is open: the table of `lines` lines
+// and the view, which shows the lines `top` up to, not including, `end`:
+// `rows` lines, kept within 1 and `lines` so that no index leaves the table
+// whatever the screen height says.
+struct Viewer {
+    std::unique_ptr<ScreenLine[], ReleaseTable> table;
+    int lines = 0;
+    int rows = 0;
+    int top = 0;
+    int end = 0;
+};
+
+int StatusRow(const Viewer& view) { return view.rows + 1; }
 
 [[noreturn]] void NotEnoughMemory() {
     dos::puts_stdout("Not Enough Memory\n");
@@ -57,114 +66,116 @@ ScreenLine* NewLineTable(int lines) {
 }
 
 // Title, path and top rule; the rows; bottom rule, totals and free space.
-void FillLineTable() {
-    Table[0] = {KindTitle, nullptr};
-    Table[1] = {KindPath, nullptr};
-    Table[2] = {KindTopRule, nullptr};
+void FillLineTable(Viewer& view) {
+    ScreenLine* table = view.table.get();
+    int n = view.lines;
+    table[0] = {KindTitle, nullptr};
+    table[1] = {KindPath, nullptr};
+    table[2] = {KindTopRule, nullptr};
     const FileEntry* row = ListHead;
-    for (int i = 3; i < LineCount - 3; ++i) {
-        Table[i] = {KindRow, row};
+    for (int i = 3; i < n - 3; ++i) {
+        table[i] = {KindRow, row};
         row = NextRow(row);
     }
-    Table[LineCount - 3] = {KindBottomRule, nullptr};
-    Table[LineCount - 2] = {KindTotals, nullptr};
-    Table[LineCount - 1] = {KindFreeSpace, nullptr};
+    table[n - 3] = {KindBottomRule, nullptr};
+    table[n - 2] = {KindTotals, nullptr};
+    table[n - 1] = {KindFreeSpace, nullptr};
 }
 
-void PrintTableLine(int index) { PrintLine(Table[index].Kind, Table[index].Entry); }
+void PrintTableLine(const Viewer& view, int index) {
+    const ScreenLine& line = view.table[static_cast<size_t>(index)];
+    PrintLine(line.Kind, line.Entry);
+}
 
 // Each line brings its own line end, so the view fills the rows above the
 // status row and leaves the cursor at its start.
-void DrawView() {
+void DrawView(const Viewer& view) {
     dos::clrscr();
-    for (int i = Top; i < End; ++i) PrintTableLine(i);
+    for (int i = view.top; i < view.end; ++i) PrintTableLine(view, i);
 }
 
 // A line drawn over a row that still holds another one: rows differ in
 // length (a four-column row ending in a directory is one short), so the old
 // row is blanked first or its tail would stay.
-void ReplaceRow(int row, int index) {
+void ReplaceRow(const Viewer& view, int row, int index) {
     dos::gotoxy(1, row);
     dos::clreol();
-    PrintTableLine(index);
+    PrintTableLine(view, index);
 }
 
 // Five-digit counts would make the text reach column 80, and writing there
 // on the last row scrolls the whole view away; the text stops one short.
 // Blanking behind it clears the longer count of the key before.
-void WriteStatus() {
+void WriteStatus(const Viewer& view) {
     char text[128];
     std::snprintf(text, sizeof text,
                   "Use Up/Down arrow keys to scroll, space for next screen, q to quit (%03d/%03d)",
-                  End, LineCount);
+                  view.end, view.lines);
     text[ScreenWidth - 1] = '\0';
-    dos::gotoxy(1, StatusRow());
-    if (TextMode) {
-        dos::printf("%s", text);
-    } else {
-        dos::textcolor(StatusColor);
-        dos::cprintf("%s", text);
-    }
+    dos::gotoxy(1, StatusRow(view));
+    Piece(StatusColor, text);
     dos::clreol();
 }
 
-void ScrollDown() {
-    if (End >= LineCount) return;
-    ++Top;
-    ++End;
-    dos::movetext(1, 2, ScreenWidth, ScreenRows, 1, 1);
-    ReplaceRow(ScreenRows, End - 1);
+void ScrollDown(Viewer& view) {
+    if (view.end >= view.lines) return;
+    ++view.top;
+    ++view.end;
+    dos::movetext(1, 2, ScreenWidth, view.rows, 1, 1);
+    ReplaceRow(view, view.rows, view.end - 1);
 }
 
-void ScrollUp() {
-    if (Top <= 0) return;
-    --Top;
-    --End;
-    dos::movetext(1, 1, ScreenWidth, ScreenRows - 1, 1, 2);
-    ReplaceRow(1, Top);
+void ScrollUp(Viewer& view) {
+    if (view.top <= 0) return;
+    --view.top;
+    --view.end;
+    dos::movetext(1, 1, ScreenWidth, view.rows - 1, 1, 2);
+    ReplaceRow(view, 1, view.top);
 }
 
-void ShowView(int top) {
-    Top = top;
-    End = top + ScreenRows;
-    DrawView();
+void ShowView(Viewer& view, int top) {
+    view.top = top;
+    view.end = top + view.rows;
+    DrawView(view);
 }
 
 // The next screen rises from the bottom as in the paged listing. True when
 // it reached the last line, which closes the viewer.
-bool NextScreen() {
+bool NextScreen(Viewer& view) {
     bool last = false;
-    End += ScreenRows;
-    if (End > LineCount) {
-        End = LineCount;
+    view.end += view.rows;
+    if (view.end > view.lines) {
+        view.end = view.lines;
         last = true;
     }
-    Top = End - ScreenRows;
-    dos::gotoxy(78, StatusRow());
+    view.top = view.end - view.rows;
+    dos::gotoxy(78, StatusRow(view));
     dos::puts_stdout("\n");
-    for (int i = Top; i < End; ++i) PrintTableLine(i);
+    for (int i = view.top; i < view.end; ++i) PrintTableLine(view, i);
     return last;
 }
 
 // An extended key's scan code; only these mean anything here, so a second
 // code of 81 (Page Down) is never taken for Q.
-void RunExtendedKey(int scan) {
+void RunExtendedKey(Viewer& view, int scan) {
     switch (scan) {
-        case KeyDown: ScrollDown(); break;
-        case KeyUp: ScrollUp(); break;
-        case KeyPageDown: ShowView(std::min(End + ScreenRows, LineCount) - ScreenRows); break;
-        case KeyPageUp: ShowView(std::max(Top - ScreenRows, 0)); break;
-        case KeyHome: ShowView(0); break;
-        case KeyEnd: ShowView(LineCount - ScreenRows); break;
+        case KeyDown: ScrollDown(view); break;
+        case KeyUp: ScrollUp(view); break;
+        case KeyPageDown:
+            ShowView(view, std::min(view.end + view.rows, view.lines) - view.rows);
+            break;
+        case KeyPageUp: ShowView(view, std::max(view.top - view.rows, 0)); break;
+        case KeyHome: ShowView(view, 0); break;
+        case KeyEnd: ShowView(view, view.lines - view.rows); break;
         default: break;
     }
 }
 
 // One key; true when it closes the viewer. The end of input acts as q.
-bool RunKey() {
+bool RunKey(Viewer& view) {
     int code = dos::getch();
     if (code == 0) {
-        RunExtendedKey(dos::getch());
+        RunExtendedKey(view, dos::getch());
         return false;
     }
     switch (code) {
@@ -172,31 +183,28 @@ bool RunKey() {
         case 'q':
         case KeyCtrlC:
         case dos::KeyEndOfInput: return true;
-        case KeySpace: return NextScreen();
+        case KeySpace: return NextScreen(view);
         default: return false;
     }
 }
 
-void OpenViewer(int lines) {
+void OpenViewer(Viewer& view, int lines) {
     dos::setcursor(0);
-    Table = NewLineTable(lines);
-    if (Table == nullptr) NotEnoughMemory();
-    LineCount = lines;
-    FillLineTable();
-    ShowView(0);
-    WriteStatus();
-}
-
-void CloseViewer() {
-    dos::Release(Table);
-    Table = nullptr;
-    dos::setcursor(2);
+    view.table.reset(NewLineTable(lines));
+    if (view.table == nullptr) NotEnoughMemory();
+    view.lines = lines;
+    view.rows = std::clamp<int>(ScreenRows, 1, lines);
+    FillLineTable(view);
+    ShowView(view, 0);
+    WriteStatus(view);
 }
 
 }  // namespace
 
 void ScrollView(int lines) {
-    OpenViewer(lines);
-    while (!RunKey()) WriteStatus();
-    CloseViewer();
+    Viewer view;
+    OpenViewer(view, lines);
+    while (!RunKey(view)) WriteStatus(view);
+    view.table.reset();
+    dos::setcursor(2);
 }

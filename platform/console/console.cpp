@@ -168,6 +168,11 @@ void cputs(const char* text) {
     WriteConsoleText(text);
 }
 
+void cputs_glyphs(const char* text) {
+    bool tty = term::HasTty();
+    for (const char* c = text; *c != '\0'; ++c) WriteGlyph(static_cast<unsigned char>(*c), tty);
+}
+
 void putch(int c) {
     WriteConsoleByte(static_cast<unsigned char>(c), term::HasTty());
 }

@@ -30,6 +30,9 @@ void putch(int c);
 // for bytes that are data (a stored extension, a typed key), which must
 // show, never move the cursor or ring.
 void putglyph(int c);
+// Text that came from data (a typed path, an argument): every byte shows its
+// glyph, "\r", "\n", "\b" and "\a" included, so none acts as a control.
+void cputs_glyphs(const char* text);
 
 void gotoxy(int x, int y);
 // Blanks the screen in the current attribute; cursor to (1, 1).
@@ -47,5 +50,11 @@ void setcursor(int kind);
 // with console output.
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void puts_stdout(const char* text);
+// Standard output's counterpart of cputs_glyphs: no byte acts, a tab
+// included.
+void puts_stdout_glyphs(const char* text);
+// Standard output is the console's own terminal, where its text lands at the
+// cursor; false for a pipe, a file, another terminal or a background run.
+bool StdoutIsScreen();
 
 }  // namespace dos

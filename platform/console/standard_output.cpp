@@ -20,6 +20,10 @@
 namespace {
 
 bool LandsOnScreen = false;
+// Set while data text is written: then no byte acts as a control.
+bool AllGlyphs = false;
+
+bool Acts(unsigned char ch) { return !AllGlyphs && cp437::IsActingControl(ch); }
 
 // Standard output that does not land on the screen (a file, a pipe, another
 // terminal) is gathered and written in large pieces: a listing of 100,000
@@ -36,6 +40,7 @@ void WriteToFd1(std::string_view bytes) {
 // column 80 and the model wrapped at once.
 bool LandByte(unsigned char ch) {
     using screen::NormalAttribute;
+    if (!Acts(ch)) return screen::ModelPutGlyph(ch, NormalAttribute, NormalAttribute);
     switch (ch) {
         case '\r':
             screen::ModelCarriageReturn();
@@ -62,7 +67,7 @@ bool LandByte(unsigned char ch) {
 void AppendShown(std::string_view bytes, std::string* out) {
     for (char c : bytes) {
         auto ch = static_cast<unsigned char>(c);
-        if ((ch >= 0x20 && ch < 0x7F) || cp437::IsActingControl(ch))
+        if ((ch >= 0x20 && ch < 0x7F) || Acts(ch))
             out->push_back(c);
         else
             out->append(cp437::Glyph(ch));
@@ -77,7 +82,7 @@ void WriteLandingOnTerminal(std::string_view bytes) {
     term::Flush();
     std::string piece;
     for (unsigned char ch : bytes) {
-        piece += cp437::IsActingControl(ch) ? std::string(1, static_cast<char>(ch))
+        piece += Acts(ch) ? std::string(1, static_cast<char>(ch))
                                             : std::string(cp437::Glyph(ch));
         if (!LandByte(ch)) continue;
         WriteToFd1(piece);
@@ -127,5 +132,13 @@ int printf(const char* format, ...) {
 void puts_stdout(const char* text) {
     WriteStdout(text);
 }
+
+void puts_stdout_glyphs(const char* text) {
+    AllGlyphs = true;
+    WriteStdout(text);
+    AllGlyphs = false;
+}
+
+bool StdoutIsScreen() { return LandsOnScreen; }
 
 }  // namespace dos

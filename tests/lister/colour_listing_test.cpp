@@ -29,9 +29,9 @@ TEST(ColourListing, EachPieceInItsColourAndTheBoxCharactersInPlace) {
         {21, 4, 'A', 9},                       // A.C: slot 8 ("C") light blue
         {39, 4, '0', 14},                      // its size
         {41, 4, 'P', 11},                      // PROG.EXE light cyan
-        {53, 4, '1', 14},                      // 12345678 widens the row by one
-        {61, 4, 0xB3, 3},
-        {62, 4, 'S', 13},
+        {53, 4, ' ', 14},  {54, 4, '1', 14},   // 12345678 as " 12057K": the field holds
+        {60, 4, 0xB3, 3},                      // so the separator stays in place
+        {61, 4, 'S', 13},
         {21, 5, 'L', 15},                      // LETTER.TXT white
         {1, 6, 0xC4, 3},  {20, 6, 0xC1, 3},
         {4, 7, '7', 11},  {6, 7, 'f', 10},     // "   7 files"
@@ -42,9 +42,9 @@ TEST(ColourListing, EachPieceInItsColourAndTheBoxCharactersInPlace) {
         EXPECT_EQ(screen::At(c.x, c.y).ch, c.ch);
         EXPECT_EQ(screen::At(c.x, c.y).attr, c.attr);
     }
-    // Row 4 ends with SUB's mark at column 79 since PROG widened it; no
-    // character lands in column 80.
-    EXPECT_EQ(Trimmed(4).size(), 79u);
+    // Row 4 ends with SUB's mark at column 78, one short as a directory in
+    // the last column is: PROG's size kept to its field.
+    EXPECT_EQ(Trimmed(4).size(), 78u);
     // Only the line ends of the non-row lines went to standard output.
     EXPECT_EQ(screen::TakeStdout().find("Korvala"), std::string::npos);
 }

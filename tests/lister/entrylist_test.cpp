@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/lister/lister_fixture.h"
 
 using namespace testing_lister;
@@ -88,6 +90,20 @@ TEST(EntryList, EachOrderWithItsTieBreaks) {
         EXPECT_EQ(ListNames(), c.order);
         EXPECT_EQ(ListTail->Next, nullptr);
     }
+}
+
+// A sparse file can claim nearly 2^63 bytes; rounding it to clusters or
+// adding a second one must not wrap the totals negative.
+TEST(EntryList, SumsSaturateAtTheLargest64BitValue) {
+    constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
+    FreshLister();
+    ClusterSize = 4096;
+    AddAll({Found("HUGE", Largest)});
+    EXPECT_EQ(TotalBytes, Largest);
+    EXPECT_EQ(TotalAlloc, Largest);
+    AddAll({Found("MORE", Largest), Found("SMALL", 10)});
+    EXPECT_EQ(TotalBytes, Largest);
+    EXPECT_EQ(TotalAlloc, Largest);
 }
 
 TEST(EntryList, OutOfMemoryEndsWithStatusOneAndListsNothing) {

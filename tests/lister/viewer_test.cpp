@@ -237,6 +237,17 @@ TEST_F(ViewerTest, NoRoomForTheLineTableEndsWithStatusOneAndTheCursorShown) {
     EXPECT_EQ(Trimmed(1), "") << "the view was drawn without a table";
 }
 
+// A screen height past 16 bits once wrapped the row count negative, and End
+// then Up read far outside the line table.
+TEST_F(ViewerTest, ARowCountThatWrappedNegativeNeverLeavesTheTable) {
+    Build(125);
+    screen::StartForTest(Rows, true);
+    ScreenRows = static_cast<std::int16_t>(39999);
+    ASSERT_LT(ScreenRows, 0);
+    screen::ScriptKeys(End + Up + PageDown + PageUp + Home + " q");
+    EXPECT_EQ(ExitStatusOf([&] { ScrollView(lines); }), testkit::NoExit);
+}
+
 // The program around the viewer: /o hands a long listing to it, and q
 // closes it and returns to the listing's caller.
 TEST_F(ViewerTest, LongListingWithScrollOptionOpensTheViewer) {
