@@ -10,6 +10,7 @@
 
 #include "platform/console/console_internal.h"
 #include "platform/console/cp437.h"
+#include "platform/console/host.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/terminal.h"
 #include "platform/console/vt_sequences.h"
@@ -123,6 +124,7 @@ int FormatAndWrite(void (*write)(std::string_view), const char* format, va_list 
 }
 
 void StartForRealRun() {
+    host::TakeClosedStandardDescriptors();
     term::StartRealRun();
     int rows = term::ScreenRowsFromHost();
     int x = 1, y = rows;

@@ -10,6 +10,12 @@ namespace console {
 
 // Writes out standard output gathered since the last flush.
 void FlushStdout();
+// After a failed write to standard output: the status the program must end
+// with (1, the failure told on standard error once; for a reader that went
+// away, quietly, 141). 0 while standard output works.
+int StdoutFailureStatus();
+// Ends the program (ProgramExit) when standard output has failed.
+void EndIfStdoutFailed();
 
 // printf-style formatting, the text handed to `write`; the length, or -1 on
 // a bad format.

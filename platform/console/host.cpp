@@ -90,6 +90,17 @@ const Services& Real() {
     return RealServices;
 }
 
+void TakeClosedStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int taken = open("/dev/null", O_RDONLY);
+        if (taken >= 0 && taken != fd) {
+            dup2(taken, fd);
+            close(taken);
+        }
+    }
+}
+
 bool WriteOut(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         long n = InUse.write(fd, data, size);

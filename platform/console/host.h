@@ -39,6 +39,13 @@ void Install(const Services& services);
 // The real host, for a test host to start from.
 const Services& Real();
 
+// A program started with descriptor 0, 1 or 2 closed ("kova >&-") would
+// hand that number to the next file it opens (the terminal, a directory),
+// and its output would land there. Each closed one is taken by /dev/null
+// opened for reading only, so that writes to it still fail (EBADF), as
+// they would on the closed descriptor, and reads find the end of input.
+void TakeClosedStandardDescriptors();
+
 // WriteAll (write_all.h) through the services in use: all of `data` to
 // `fd`, across short writes and signals. False when a write failed; errno
 // says why.

@@ -102,6 +102,7 @@ int getch() {
         return code;
     }
     console::FlushStdout();
+    console::EndIfStdoutFailed();
     term::Flush();
     term::KeyMode(true);
     int code = NextCode();
@@ -111,6 +112,7 @@ int getch() {
 
 void sleep(int seconds) {
     console::FlushStdout();
+    console::EndIfStdoutFailed();
     term::Flush();
     host::Current().sleepSeconds(seconds);
 }

@@ -68,6 +68,7 @@ int RunProgram(int argc, char** argv, int (*body)(int, char**)) {
     console::StartForRealRun();
     int status = RunBody(argc, argv, body);
     console::FlushStdout();
+    if (int failed = console::StdoutFailureStatus(); failed != 0 && status == 0) status = failed;
     term::Flush();
     term::Restore();
     host::Current().programEnded();

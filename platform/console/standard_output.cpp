@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "platform/console/console_internal.h"
 #include "platform/console/cp437.h"
 #include "platform/console/host.h"
+#include "platform/console/program.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/terminal.h"
 #include "platform/console/vt_sequences.h"
@@ -32,9 +34,20 @@ bool Acts(unsigned char ch) { return !AllGlyphs && cp437::IsActingControl(ch); }
 std::string Pending;
 constexpr size_t PendingLimit = 64 * 1024;
 
+// The first failed write's errno; 0 while every write succeeded. After a
+// failure nothing more is written: the output is lost already, and the
+// program is told to end (EndIfStdoutFailed).
+int StdoutError = 0;
+bool FailureReported = false;
+
 void WriteToFd1(std::string_view bytes) {
-    host::WriteOut(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (StdoutError != 0 || bytes.empty()) return;
+    if (!host::WriteOut(STDOUT_FILENO, bytes.data(), bytes.size())) StdoutError = errno;
 }
+
+// A reader that went away (a pager quit, "| head -1") is no fault: the
+// program ends quietly, with the status a shell shows for SIGPIPE.
+constexpr int ReaderGoneStatus = 128 + 13;
 
 // What one byte of standard output does at the cursor. True when it filled
 // column 80 and the model wrapped at once.
@@ -110,11 +123,27 @@ namespace console {
 void ResetStdout(bool landsOnScreen) {
     LandsOnScreen = landsOnScreen;
     Pending.clear();
+    StdoutError = 0;
+    FailureReported = false;
 }
 
 void FlushStdout() {
     WriteToFd1(Pending);
     Pending.clear();
+}
+
+int StdoutFailureStatus() {
+    if (StdoutError == 0) return 0;
+    if (StdoutError == EPIPE) return ReaderGoneStatus;
+    if (!FailureReported) {
+        FailureReported = true;
+        dos::HostMessage("cannot write standard output: %s", std::strerror(StdoutError));
+    }
+    return 1;
+}
+
+void EndIfStdoutFailed() {
+    if (int status = StdoutFailureStatus()) dos::ProgramExit(status);
 }
 
 }  // namespace console
@@ -126,11 +155,13 @@ int printf(const char* format, ...) {
     va_start(args, format);
     int length = console::FormatAndWrite(WriteStdout, format, args);
     va_end(args);
+    console::EndIfStdoutFailed();
     return length;
 }
 
 void puts_stdout(const char* text) {
     WriteStdout(text);
+    console::EndIfStdoutFailed();
 }
 
 void puts_stdout_glyphs(const char* text) {
