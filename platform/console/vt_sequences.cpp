@@ -14,7 +14,10 @@ std::string SgrFor(unsigned char attribute) {
     int bg = (attribute >> 4) & 7;
     bool blink = (attribute & 128) != 0;
     std::string sgr = "\x1b[0";
-    if (!(fg == 7 && bg == 0)) sgr += ";" + std::to_string(30 + AnsiColour(fg));
+    if (fg == 15 && bg == 0)
+        sgr += ";1";
+    else if (!(fg == 7 && bg == 0))
+        sgr += ";" + std::to_string(30 + AnsiColour(fg));
     if (bg != 0) sgr += ";" + std::to_string(40 + AnsiColour(bg));
     if (blink) sgr += ";5";
     return sgr + "m";

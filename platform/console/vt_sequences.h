@@ -34,7 +34,8 @@ inline constexpr const char* Reset = "\0337\033[r\0338\033[0m\033[?25h";
 // The SGR that draws a DOS attribute. Light grey on black, the normal
 // attribute, is the terminal's default colours so that text reads well on
 // light and dark themes alike; for the same reason a black background is the
-// default background.
+// default background, and white on black (titles, highlighted names) is the
+// default foreground in bold: bright white would vanish on a white theme.
 std::string SgrFor(unsigned char attribute);
 // ESC [row;colH: cursor to column x, row y (from 1).
 std::string CursorTo(int x, int y);

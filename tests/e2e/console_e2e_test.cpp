@@ -83,6 +83,7 @@ TEST(TmuxHarness, PaneColoursMapBackToDosAttributes) {
     EXPECT_EQ(e2e::AttributeForAnsi(4, -1, false), 0x01);  // ANSI blue is DOS 1
     EXPECT_EQ(e2e::AttributeForAnsi(11, 4, false), 0x1E);  // bright yellow on blue
     EXPECT_EQ(e2e::AttributeForAnsi(15, 1, true), 0xCF);
+    EXPECT_EQ(e2e::AttributeForAnsi(-1, -1, false, true), 0x0F);  // bold default: white
 }
 
 }  // namespace

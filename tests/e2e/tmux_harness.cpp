@@ -80,6 +80,7 @@ struct SgrState {
     int fg = -1;  // ANSI colour 0..15, -1 the default
     int bg = -1;
     bool blink = false;
+    bool bold = false;
 };
 
 void ApplySgr(const std::string& parameters, SgrState& state) {
@@ -93,6 +94,10 @@ void ApplySgr(const std::string& parameters, SgrState& state) {
         int n = numbers[i];
         if (n == 0)
             state = SgrState{};
+        else if (n == 1)
+            state.bold = true;
+        else if (n == 22)
+            state.bold = false;
         else if (n == 5)
             state.blink = true;
         else if (n == 25)
@@ -130,8 +135,8 @@ void ParsePaneLine(const std::string& line, std::vector<Cell>& row, SgrState& st
         }
         size_t length = Utf8Length(static_cast<unsigned char>(line[i]));
         if (col < row.size())
-            row[col] =
-                Cell{line.substr(i, length), AttributeForAnsi(state.fg, state.bg, state.blink)};
+            row[col] = Cell{line.substr(i, length),
+                            AttributeForAnsi(state.fg, state.bg, state.blink, state.bold)};
         ++col;
         i += length;
     }
@@ -174,9 +179,9 @@ std::vector<std::string> SplitGlyphs(const std::string& line) {
 
 }  // namespace
 
-int AttributeForAnsi(int fgAnsi, int bgAnsi, bool blink) {
+int AttributeForAnsi(int fgAnsi, int bgAnsi, bool blink, bool bold) {
     static const int DosForAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    int fg = fgAnsi < 0 ? 7 : DosForAnsi[fgAnsi & 7] + (fgAnsi >= 8 ? 8 : 0);
+    int fg = fgAnsi < 0 ? (bold ? 15 : 7) : DosForAnsi[fgAnsi & 7] + (fgAnsi >= 8 ? 8 : 0);
     int bg = bgAnsi < 0 ? 0 : DosForAnsi[bgAnsi & 7];
     return fg | (bg << 4) | (blink ? 0x80 : 0);
 }
@@ -244,6 +249,10 @@ Screen CapturePane(const Run& run) {
     for (int y = 0; y < screen.rows && std::getline(lines, line); ++y)
         ParsePaneLine(line, screen.cells[y], state);
     return screen;
+}
+
+std::string CapturePaneSgr(const Run& run) {
+    return Output(Tmux(run) + "capture-pane -p -e");
 }
 
 bool ReadScreenDump(const std::string& path, Screen& screen) {

@@ -69,6 +69,9 @@ bool WaitForText(const Run& run, const std::string& text, int millis = 20000);
 bool WaitForExit(Run& run, int millis = 20000);
 // What the pane shows now, colours included.
 Screen CapturePane(const Run& run);
+// The same as tmux gives it: lines of text with the SGR sequences that draw
+// them, for tests that care how a colour is drawn, not only which it is.
+std::string CapturePaneSgr(const Run& run);
 bool ReadScreenDump(const std::string& path, Screen& screen);
 // "" when they agree; else the first cell (or the cursor) that differs.
 // Blank cells are compared by their background only.
@@ -78,7 +81,8 @@ std::string CompareWithDump(const Run& run);
 // Kills the tmux server and removes the run's files.
 void Stop(Run& run);
 
-// The DOS attribute an SGR state stands for (used by CapturePane).
-int AttributeForAnsi(int fgAnsi, int bgAnsi, bool blink);
+// The DOS attribute an SGR state stands for (used by CapturePane). The
+// default foreground in bold is white (15).
+int AttributeForAnsi(int fgAnsi, int bgAnsi, bool blink, bool bold = false);
 
 }  // namespace e2e

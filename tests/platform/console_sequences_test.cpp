@@ -26,6 +26,13 @@ TEST(ConsoleSequences, AttributesBecomeAnsiColoursWithNormalAsTheDefault) {
         {0x17, "\x1b[0;37;44m"},    // light grey on a colour is not the default
         {0x70, "\x1b[0;30;47m"},    // black on light grey
         {0xCF, "\x1b[0;97;41;5m"},  // white on red, blinking
+        // White on black is the terminal's own foreground in bold, so that
+        // it reads on a light theme as well as on a dark one.
+        {0x0F, "\x1b[0;1m"},
+        {0x8F, "\x1b[0;1;5m"},     // and blinking
+        {0x1F, "\x1b[0;97;44m"},   // white on a colour stays white
+        {0x7F, "\x1b[0;97;47m"},
+        {0x0B, "\x1b[0;96m"},      // other bright colours on black as before
     };
     for (const Case& c : cases)
         EXPECT_EQ(vt::SgrFor(c.attribute), c.sgr) << std::hex << int(c.attribute);
