@@ -11,6 +11,9 @@ namespace {
 
 constexpr int Escape = 27;
 constexpr int F1 = 59;
+// A NUL byte is Ctrl-@, which DOS gives as the extended key 0, 3; a lone 0
+// would make the program take the next key for a scan code.
+constexpr int CtrlAtScan = 3;
 
 Decoded Extended(size_t used, int scan) {
     return Decoded{used, {0, scan}, false};
@@ -132,6 +135,7 @@ int PlainCode(unsigned char byte) {
 
 Decoded DecodeKey(std::string_view bytes, bool moreMayCome, size_t resumeAt) {
     unsigned char first = static_cast<unsigned char>(bytes[0]);
+    if (first == 0) return Extended(1, CtrlAtScan);
     if (first != Escape) return Plain(PlainCode(first));
     if (bytes.size() == 1) return moreMayCome ? NeedMore() : Plain(Escape);
     if (bytes[1] == '[') return DecodeCsi(bytes, moreMayCome, resumeAt);

@@ -60,6 +60,7 @@ TEST(KeyboardDecode, TerminalSequencesBecomeDosCodes) {
         {"backspace as DEL and as BS", "\x7f\b", {8, 8, End}},
         {"CR and LF are Enter", "\r\n", {13, 13, End}},
         {"Ctrl-C is a key", "\x03", {3, End}},
+        {"NUL is Ctrl-@, never a lone 0", std::string("a\0b", 3), {'a', 0, 3, 'b', End}},
         {"plain and high bytes pass", "q1 \xc3\xa9", {'q', '1', ' ', 0xC3, 0xA9, End}},
         {"unknown CSI swallowed whole", "\x1b[99~x\x1b[200~y\x1b[Zz", {'x', 'y', 'z', End}},
         {"unknown SS3 swallowed", "\x1bOxq", {'q', End}},
