@@ -6,3 +6,5 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKORVALA_TESTS=ON -DKORVALA_SANITIZE=ON
 cmake --build build-test -j "$(nproc)"
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
+# The fuzz targets, a short run of each (skipped with a message without clang).
+scripts/fuzz.sh

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a
+# short while (FUZZ_SECONDS, 20 by default), all at once, seeded from the
+# checked-in corpus in tests/fuzz/corpus/. New inputs stay in build-fuzz/;
+# an input that breaks a target is kept there and named, and the run fails.
+# Without clang it says so and does nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${FUZZ_SECONDS:-20}"
+if ! command -v clang++ >/dev/null; then
+    echo "fuzz: clang++ is not installed; the fuzz targets are skipped (their corpus still replays under ctest)"
+    exit 0
+fi
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DKORVALA_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j "$jobs" >/dev/null
+
+targets=(keydecode options dosnames wildcard toolfile)
+pids=()
+for target in "${targets[@]}"; do
+    # Absolute paths: a target may change its working directory.
+    work="$PWD/build-fuzz/runs/$target"
+    rm -rf "$work"
+    mkdir -p "$work/new" "$work/artifacts"
+    # The checked-in corpus is read, never written: new inputs go to new/.
+    build-fuzz/fuzz/"${target}_fuzz" "$work/new" "$PWD/tests/fuzz/corpus/$target" \
+        -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$work/artifacts/" >"$work/log" 2>&1 &
+    pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+    target="${targets[$i]}"
+    work="build-fuzz/runs/$target"
+    if wait "${pids[$i]}"; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
+        rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log")
+        cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$work/log" | tail -1)
+        echo "fuzz: $target clean for ${seconds}s: $runs runs, $rate exec/s, $cov"
+    else
+        failed=1
+        echo "fuzz: $target FAILED; the input is in $work/artifacts/, the log in $work/log:"
+        grep -E 'ERROR|property does not hold|SUMMARY|Test unit written' "$work/log" | head -5
+    fi
+done
+exit "$failed"

@@ -1,0 +1,102 @@
+// Fuzzes the configuration tool's access to the lister's file: any file is
+// loaded, edited and saved, and the save may change nothing but the 69
+// extension characters behind the first extension marker and the 24 colour
+// digits behind the first colour marker, and only in a file whose block is
+// laid out as the lister carries it (the colour marker 81 bytes after the
+// extension marker). Any other file is left as it was.
+//
+// Input: a count of edits (0..7, low bits of the first byte), each edit four
+// bytes (a slot, then 0xFF and a colour, or three extension characters),
+// then the whole file.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/extblock.h"
+#include "config/fileaccess.h"
+#include "config/globals.h"
+#include "platform/console/program.h"
+#include "tests/fuzz/require.h"
+#include "tests/support/test_host.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
+                                                               static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Field {
+    std::size_t start = 0;
+    std::size_t length = 0;
+    bool Holds(std::size_t at) const { return at >= start && at < start + length; }
+};
+
+// The field behind the first occurrence of `marker`; empty when none.
+Field FieldBehind(const std::string& file, const char* marker, std::size_t length) {
+    std::size_t at = file.find(marker);
+    if (at == std::string::npos) return {};
+    return {at + block::MarkerLength, length};
+}
+
+void ApplyEdit(const std::uint8_t* edit) {
+    EXTLIST& slot = MyExt[edit[0] % block::Slots];
+    if (edit[1] == 0xFF) {
+        slot.Type = static_cast<std::int16_t>(edit[2] & 15);
+    } else {
+        std::memcpy(slot.Ext, edit + 1, 3);
+        slot.Ext[3] = '\0';
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The tool opens the lister's file in the current directory.
+    static const std::string dir = [] {
+        char name[] = "/tmp/tXXXXXX";
+        if (mkdtemp(name) == nullptr || chdir(name) != 0) std::abort();
+        return std::string(name);
+    }();
+    if (size == 0) return 0;
+    std::size_t edits = data[0] & 7;
+    std::size_t head = 1 + 4 * edits;
+    if (size < head) return 0;
+    const std::string before(reinterpret_cast<const char*>(data) + head, size - head);
+    const std::string path = dir + "/kova.exe";
+    WriteAll(path, before);
+
+    screen::StartForTest(25, true);
+    ResetToolGlobals();
+    try {
+        GetInfoFromFile();
+        for (std::size_t i = 0; i < edits; ++i) ApplyEdit(data + 1 + 4 * i);
+        CHANGE = 1;
+        SaveChanges();
+    } catch (const dos::ProgramEnd&) {
+        // Refused: not valid, or unreadable. Checked below like a save.
+    }
+    const std::string after = ReadAll(path);
+    FUZZ_REQUIRE(after.size() == before.size());
+    Field exts = FieldBehind(before, KORVALA_EXT_MARKER, block::ExtLength);
+    Field clrs = FieldBehind(before, KORVALA_CLR_MARKER, block::ClrLength);
+    for (std::size_t at = 0; at < before.size(); ++at)
+        if (!exts.Holds(at) && !clrs.Holds(at)) FUZZ_REQUIRE(after[at] == before[at]);
+    bool laidOut = exts.length > 0 && clrs.length > 0 &&
+                   clrs.start == exts.start + block::ClrMarkerOffset;
+    FUZZ_REQUIRE(laidOut || after == before);
+    ResetToolGlobals();
+    std::remove(path.c_str());
+    return 0;
+}

@@ -1,0 +1,138 @@
+// Fuzzes wildcard searches: a directory made of the input's names is
+// searched with the input's pattern, and what findfirst/findnext deliver must
+// be exactly the names that a small 11-character template matcher, written
+// here from the rule, accepts among everything "*.*" delivers.
+//
+// Input: the pattern, a NUL byte, then host names separated by "/" or NUL.
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dosfs/dosfs.h"
+#include "tests/fuzz/require.h"
+
+namespace {
+
+// ---- The reference: the rule as written, nothing shared with the search ----
+
+using Template = std::array<char, 11>;
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// `width` places: characters in order, "*" fills the rest with "?", the
+// excess is dropped, blanks pad.
+void Fill(std::string_view part, char* out, std::size_t width) {
+    std::size_t at = 0;
+    for (; at < width && at < part.size(); ++at) {
+        if (part[at] == '*') break;
+        out[at] = Upper(part[at]);
+    }
+    bool star = at < part.size() && part[at] == '*';
+    for (; at < width; ++at) out[at] = star ? '?' : ' ';
+}
+
+// The name part fills 8 places and the extension 3; a name that begins with
+// "." (as "." and "..") is all name.
+Template TemplateOf(std::string_view text) {
+    Template t{};
+    std::size_t dot = text.find('.');
+    if (dot == 0 || dot == std::string_view::npos) {
+        Fill(text, t.data(), 8);
+        Fill("", t.data() + 8, 3);
+    } else {
+        Fill(text.substr(0, dot), t.data(), 8);
+        Fill(text.substr(dot + 1), t.data() + 8, 3);
+    }
+    return t;
+}
+
+bool ReferenceMatches(std::string_view pattern, std::string_view dosName) {
+    Template p = TemplateOf(pattern), n = TemplateOf(dosName);
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (p[i] != '?' && p[i] != n[i]) return false;
+    return true;
+}
+
+// ---- The directory ----
+
+int RemoveOne(const char* path, const struct stat*, int type, FTW*) {
+    if (type == FTW_DP || type == FTW_D) return rmdir(path);
+    return unlink(path);
+}
+
+std::vector<std::string> Found(const std::string& pattern) {
+    std::vector<std::string> names;
+    dos::ffblk rec{};
+    for (int done = dos::findfirst(pattern.c_str(), &rec, dos::FA_LISTING); done == 0;
+         done = dos::findnext(&rec))
+        names.push_back(rec.ff_name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Input {
+    std::string pattern;
+    std::vector<std::string> names;
+};
+
+// The pattern is only the last component: separators and drive colons go,
+// so that the search stays in the directory made for it.
+Input Split(const std::uint8_t* data, std::size_t size) {
+    Input in;
+    std::size_t i = 0;
+    for (; i < size && data[i] != 0; ++i) {
+        char c = static_cast<char>(data[i]);
+        if (c != '/' && c != '\\' && c != ':') in.pattern += c;
+    }
+    std::string name;
+    auto take = [&] {
+        if (!name.empty() && name != "." && name != ".." && name.size() <= 64 && in.names.size() < 16)
+            in.names.push_back(name);
+        name.clear();
+    };
+    for (++i; i < size; ++i) {
+        char c = static_cast<char>(data[i]);
+        if (c == '/' || c == '\0')
+            take();
+        else
+            name += c;
+    }
+    take();
+    return in;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in = Split(data, size);
+    char dir[] = "/tmp/wXXXXXX";
+    if (mkdtemp(dir) == nullptr) return 0;
+    for (const std::string& name : in.names) {
+        int fd = open((std::string(dir) + "/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
+        if (fd >= 0) close(fd);
+    }
+    dos::SetHostCurrentDir(dir);
+    std::vector<std::string> all = Found("*.*");
+    std::vector<std::string> found = Found(in.pattern);
+    if (in.pattern.find_first_of("*?") != std::string::npos) {
+        std::vector<std::string> expected;
+        for (const std::string& name : all)
+            if (ReferenceMatches(in.pattern, name)) expected.push_back(name);
+        FUZZ_REQUIRE(found == expected);
+    }
+    dos::SetHostCurrentDir(".");
+    nftw(dir, RemoveOne, 8, FTW_DEPTH | FTW_PHYS);
+    return 0;
+}
