@@ -30,8 +30,12 @@ void ScrollUp(unsigned char fillAttribute) {
 
 }  // namespace
 
+int KeptRows(long rows) {
+    return static_cast<int>(std::clamp(rows, long{MinRows}, long{MaxRows}));
+}
+
 void ModelReset(int rows, int x, int y) {
-    ModelRows = std::max(rows, 1);
+    ModelRows = KeptRows(rows);
     Cells.assign(static_cast<size_t>(Columns * ModelRows), Cell{' ', NormalAttribute});
     CurX = std::clamp(x, 1, Columns);
     CurY = std::clamp(y, 1, ModelRows);

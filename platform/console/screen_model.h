@@ -11,7 +11,15 @@ namespace screen {
 
 constexpr unsigned char NormalAttribute = 7;  // light grey on black
 
-// A blank model of `rows` rows in the normal attribute, cursor at (x, y).
+// However tall a terminal or a LINES value claims to be, the model stays
+// within these rows: the programs keep row counts in 16 bits, and a wild
+// height must neither overflow them nor cost gigabytes of cells.
+constexpr int MinRows = 3;
+constexpr int MaxRows = 1000;
+int KeptRows(long rows);
+
+// A blank model of `rows` rows (kept within MinRows..MaxRows) in the normal
+// attribute, cursor at (x, y).
 void ModelReset(int rows, int x, int y);
 
 unsigned char CurrentAttribute();

@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/console/host.h"
+#include "platform/console/screen_model.h"
 #include "platform/console/vt_sequences.h"
 #include "platform/console/write_all.h"
 
@@ -155,12 +156,15 @@ void UseAttribute(unsigned char attribute) {
     Append(vt::SgrFor(attribute));
 }
 
+// strtol saturates where atoi would overflow; what is not a positive number
+// counts as unset.
 int ScreenRowsFromHost() {
     int rows = TtyFd >= 0 ? host::Current().terminalRows(TtyFd) : 0;
-    if (rows > 0) return rows;
+    if (rows > 0) return screen::KeptRows(rows);
     if (const char* lines = std::getenv("LINES")) {
-        rows = std::atoi(lines);
-        if (rows > 0) return rows;
+        char* end = nullptr;
+        long claimed = std::strtol(lines, &end, 10);
+        if (end != lines && *end == '\0' && claimed > 0) return screen::KeptRows(claimed);
     }
     return 25;
 }

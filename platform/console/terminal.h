@@ -21,7 +21,8 @@ void Flush();
 // Queues the SGR for `attribute` unless the terminal already draws in it.
 void UseAttribute(unsigned char attribute);
 
-// Rows of the controlling terminal; with none, LINES; else 25.
+// Rows of the controlling terminal; with none, LINES; else 25. Kept within
+// the model's MinRows..MaxRows.
 int ScreenRowsFromHost();
 // The terminal's cursor (column, row from 1), asked with a short timeout.
 bool AskCursor(int& x, int& y);
