@@ -88,7 +88,9 @@ void ResetKeyboard() {
     Bytes.clear();
     Front = 0;
     Scanned = 0;
-    InputEnded = false;
+    // In the background a terminal on standard input is not ours to read
+    // (SIGTTIN would stop the program): its keys count as run dry.
+    InputEnded = term::InBackground() && host::Current().isTerminal(STDIN_FILENO);
 }
 
 }  // namespace console

@@ -32,6 +32,7 @@ struct termios SavedModes;
 volatile sig_atomic_t HaveSavedModes = 0;
 volatile sig_atomic_t Restored = 0;
 bool HandlersInstalled = false;
+bool StartedInBackground = false;
 
 constexpr size_t FlushThreshold = 8192;
 constexpr int CursorAnswerMillis = 200;
@@ -50,22 +51,60 @@ size_t Length(const char* text) {
     return n;
 }
 
-// Async-signal-safe: modes back, reset sequence, then die as the signal
-// would have made us.
-void OnTerminatingSignal(int signal) {
+// Column 1 or not where the terminal's cursor was left: kept up to date
+// at every flush so that a signal handler can read it.
+volatile sig_atomic_t AwayFromColumnOne = 0;
+
+// Async-signal-safe: modes back, the reset sequence and, when a row was left
+// unfinished, a line end so that the shell's prompt starts a row of its own.
+void RestoreFromHandler() {
+    if (Restored) return;
+    Restored = 1;
     if (HaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
-    if (TtyFd >= 0) WriteAll(TtyFd, vt::Reset, Length(vt::Reset));
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    if (TtyFd < 0) return;
+    WriteAll(TtyFd, vt::Reset, Length(vt::Reset));
+    if (AwayFromColumnOne) WriteAll(TtyFd, "\r\n", 2);
+}
+
+// Every signal whose default ends the program. Faults are among them: a
+// crash must not leave the terminal raw with a hidden cursor either.
+constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGXFSZ,
+                                      SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+                                      SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGSYS,
+                                      SIGTRAP};
+constexpr int SignalSlots = 65;
+struct sigaction PreviousActions[SignalSlots];
+
+bool IsFault(int signal) {
+    return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+}
+
+// The signal then does what it did before we came (usually the default: end
+// the program, SIGPIPE quietly as Linux tools do). A fault raised by the
+// processor is not raised again: returning repeats the faulting
+// instruction, which then meets the previous handler with its true context.
+void OnTerminatingSignal(int signal, siginfo_t* info, void*) {
+    RestoreFromHandler();
+    if (signal > 0 && signal < SignalSlots) sigaction(signal, &PreviousActions[signal], nullptr);
+    if (IsFault(signal) && info != nullptr && info->si_code > 0) return;
+    raise(signal);
 }
 
 void InstallHandlers() {
     if (HandlersInstalled) return;
     HandlersInstalled = true;
     struct sigaction action {};
-    action.sa_handler = OnTerminatingSignal;
+    action.sa_sigaction = OnTerminatingSignal;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(signal, &action, nullptr);
+    for (int signal : TerminatingSignals) {
+        struct sigaction previous {};
+        sigaction(signal, nullptr, &previous);
+        // An ignored signal stays ignored, as the user's shell asked.
+        if (previous.sa_handler == SIG_IGN) continue;
+        PreviousActions[signal] = previous;
+        sigaction(signal, &action, nullptr);
+    }
     std::atexit(Restore);
 }
 
@@ -125,13 +164,29 @@ void Open() {
     DrawnAttribute = -1;
 }
 
+// A program in the background that touched the terminal's modes or asked it
+// anything would be stopped by SIGTTOU; it runs as with no terminal instead.
+bool TerminalIsOursInForeground(int fd) {
+    pid_t foreground = tcgetpgrp(fd);
+    return foreground != -1 && foreground == getpgrp();
+}
+
 void StartRealRun() {
     Open();
     Started = true;
     Restored = 0;
-    SaveModesOnce();
+    // The host keeps its descriptor; the console just does not use it.
+    if (TtyFd >= 0 && !TerminalIsOursInForeground(TtyFd)) {
+        TtyFd = -1;
+        StartedInBackground = true;
+    }
+    if (!StartedInBackground) SaveModesOnce();
     InstallHandlers();
     QuietModes();
+}
+
+bool InBackground() {
+    return StartedInBackground;
 }
 
 bool HasTty() {
@@ -145,6 +200,7 @@ void Append(const std::string& bytes) {
 }
 
 void Flush() {
+    AwayFromColumnOne = screen::CursorX() != 1;
     if (Pending.empty()) return;
     if (TtyFd >= 0) WriteToTerminal(Pending.data(), Pending.size());
     Pending.clear();
@@ -203,7 +259,10 @@ void KeyMode(bool raw) {
     }
     struct termios modes = SavedModes;
     // OPOST stays on, so that standard output's "\n" still starts a row.
-    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+    // Signals stay on, so Ctrl-Z still suspends and Ctrl-\ still quits; only
+    // Ctrl-C stops being SIGINT, to arrive as the key 3.
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
     modes.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
@@ -215,7 +274,16 @@ void Restore() {
     Restored = 1;
     Flush();
     if (HaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
-    if (TtyFd >= 0) WriteToTerminal(vt::Reset, Length(vt::Reset));
+    if (TtyFd >= 0) {
+        WriteToTerminal(vt::Reset, Length(vt::Reset));
+        // The model takes the prompt's line end too, so that it still holds
+        // what the terminal shows.
+        if (AwayFromColumnOne) {
+            WriteToTerminal("\r\n", 2);
+            screen::ModelCarriageReturn();
+            screen::ModelLineDown(screen::NormalAttribute);
+        }
+    }
     DrawnAttribute = -1;
 }
 

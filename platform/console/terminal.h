@@ -11,8 +11,13 @@ namespace term {
 // forgets output not yet written; the terminal modes are left alone.
 void Open();
 // A real run: Open, save the terminal modes once and install the restore at
-// exit and on the terminating signals.
+// exit and on the terminating signals. In the background (not the
+// terminal's foreground process group) the terminal is left alone: no
+// console output, no mode change, no query.
 void StartRealRun();
+// The run started in the background: a terminal on standard input is not
+// ours to read.
+bool InBackground();
 // True when console output reaches a terminal.
 bool HasTty();
 // Queues console output; written with one write() per Flush.
@@ -33,8 +38,9 @@ bool StdoutIsConsoleTty();
 // editing, Ctrl-C a key); off puts the saved modes back.
 void KeyMode(bool raw);
 
-// Flushes, puts back the saved modes and writes the reset sequence. Safe to
-// call more than once; the second call does nothing.
+// Flushes, puts back the saved modes and writes the reset sequence, and a
+// line end when the cursor is not in column 1. Safe to call more than once;
+// the second call does nothing.
 void Restore();
 
 }  // namespace term

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "lister/lines.h"
 #include "lister/listing.h"
 #include "platform/console/screen.h"
 #include "tests/support/test_host.h"
@@ -66,17 +67,25 @@ class ViewerTest : public ::testing::Test {
         RenderEveryLine();
     }
 
+    // The model is at most 1,000 rows tall, fewer than a long listing has:
+    // the paged listing only puts the list in display order, and each line
+    // is then rendered alone at the top of a small screen.
     void RenderEveryLine() {
-        screen::StartForTest(lines + 1, true);
-        ScreenRows = static_cast<std::int16_t>(lines);
+        screen::StartForTest(Rows, true);
         PauseMode = 0;
         ScrollMode = 0;
         ShowListing();
         expected.clear();
-        for (int y = 1; y <= lines; ++y) {
-            std::vector<screen::Cell> row;
-            for (int x = 1; x <= screen::Columns; ++x) row.push_back(screen::At(x, y));
-            expected.push_back(row);
+        const FileEntry* row = ListHead;
+        for (int i = 0; i < lines; ++i) {
+            int kind = i < 3 ? i + KindTitle : i >= lines - 3 ? i - (lines - 3) + KindBottomRule
+                                                             : KindRow;
+            screen::StartForTest(3, true);
+            PrintLine(kind, kind == KindRow ? row : nullptr);
+            if (kind == KindRow) row = NextRow(row);
+            std::vector<screen::Cell> cells;
+            for (int x = 1; x <= screen::Columns; ++x) cells.push_back(screen::At(x, 1));
+            expected.push_back(cells);
         }
     }
 
