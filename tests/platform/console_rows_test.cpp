@@ -8,6 +8,7 @@
 
 #include "platform/console/screen.h"
 #include "platform/console/terminal.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
