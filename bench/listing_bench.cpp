@@ -156,7 +156,7 @@ int Small(const std::string& kova, int rounds) {
         std::perror("making the directory");
         return 1;
     }
-    const std::string plain = parent + "/SUBDIR", blank = parent + "/Sub Folder";
+    const std::string plain = parent + "/subdir", blank = parent + "/Sub Folder";
     const std::string alone = "/tmp/korvala-bench-20";
     for (const std::string& dir : {plain, blank, alone}) {
         if (!MakeSmallDirectory(dir)) {
@@ -164,7 +164,7 @@ int Small(const std::string& kova, int rounds) {
             return 1;
         }
     }
-    PrintRow("20 files in a 100,000-entry parent, SUBDIR", Compare(kova, plain, rounds), false);
+    PrintRow("20 files in a 100,000-entry parent, subdir", Compare(kova, plain, rounds), false);
     PrintRow("20 files in a 100,000-entry parent, Sub Folder", Compare(kova, blank, rounds), false);
     PrintRow("20-file directory (start-up)", Compare(kova, alone, rounds), false);
     return 0;

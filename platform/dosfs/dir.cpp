@@ -103,34 +103,25 @@ std::string JoinHostPath(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-int ReadHostDirectory(const std::string& hostDir, HostDirectory* out) {
+int ReadHostNames(const std::string& hostDir, HostDirectory* out) {
     *out = HostDirectory{};
     DIR* dir = opendir(hostDir.c_str());
     if (!dir) return errno;
-    int error = ReadOpenDirectory(dir, out);
+    ReserveFor(dir, out);
+    int error = ReadNames(dir, out);
     closedir(dir);
-    return error;
+    if (error != 0) {
+        *out = HostDirectory{};
+        return error;
+    }
+    SortByHostName(out);
+    return 0;
 }
 
-int FindHostNameIgnoringCase(const std::string& hostDir, std::string_view name,
-                             std::string* found) {
-    found->clear();
-    DIR* dir = opendir(hostDir.c_str());
-    if (!dir) return errno;
-    bool any = false;
-    errno = 0;
-    while (const dirent* entry = readdir(dir)) {
-        if (!IsDotOrDotDot(entry->d_name) && SameIgnoringCase(entry->d_name, name) &&
-            (!any || std::strcmp(entry->d_name, found->c_str()) < 0)) {
-            *found = entry->d_name;
-            any = true;
-        }
-        errno = 0;
-    }
-    int error = errno;
-    closedir(dir);
-    if (error != 0) found->clear();
-    return error != 0 ? error : any ? 0 : ENOENT;
+int ReadHostDirectory(const std::string& hostDir, HostDirectory* out) {
+    int error = ReadHostNames(hostDir, out);
+    if (error == 0) AssignDosNames(out);
+    return error;
 }
 
 int ReadOpenDirectory(DIR* dir, HostDirectory* out) {

@@ -21,10 +21,16 @@ namespace {
 
 constexpr std::uint16_t FirstDosDate = (1 << 5) | 1;  // 1980-01-01
 
-// Up to 8 threads: past that, stat calls on one directory mostly wait for
-// each other in the kernel. Below a few thousand entries a thread costs more
-// than it saves.
-ExaminePolicy Policy = {std::clamp(std::thread::hardware_concurrency(), 1u, 8u), 2048};
+// Below a few thousand entries a thread costs more than it saves.
+ExaminePolicy Policy = {0, 2048};
+
+// As many threads as the machine has cores, up to 8: past that, stat calls
+// on one directory mostly wait for each other in the kernel. Asked only
+// when a directory is large, so a small listing's start-up does not pay.
+unsigned PoolThreads() {
+    if (Policy.threads == 0) Policy.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return Policy.threads;
+}
 
 bool IsHiddenName(const char* hostName) {
     return hostName[0] == '.' && std::strcmp(hostName, ".") != 0 &&
@@ -91,7 +97,7 @@ void ExamineInParallel(int dirFd, const HostDirectory& dir, const std::uint32_t*
     };
     std::vector<std::thread> pool;
     try {
-        for (unsigned i = 1; i < Policy.threads; ++i) pool.emplace_back(work);
+        for (unsigned i = 1; i < PoolThreads(); ++i) pool.emplace_back(work);
     } catch (const std::system_error&) {
         // Fewer threads than hoped: the rest is done by those that started.
     }
@@ -139,7 +145,7 @@ void ExamineEntries(int dirFd, const HostDirectory& dir, const std::vector<std::
     std::size_t count = chosen ? chosen->size() : dir.entries.size();
     out->Resize(count);
     const std::uint32_t* indices = chosen ? chosen->data() : nullptr;
-    if (Policy.threads > 1 && count >= Policy.minimumEntries && count > 0) {
+    if (count > 0 && count >= Policy.minimumEntries && PoolThreads() > 1) {
         ExamineInParallel(dirFd, dir, indices, count, out);
         return;
     }
@@ -148,7 +154,6 @@ void ExamineEntries(int dirFd, const HostDirectory& dir, const std::vector<std::
 
 void SetExaminePolicy(const ExaminePolicy& policy) {
     Policy = policy;
-    Policy.threads = std::max(Policy.threads, 1u);
 }
 
 ExaminePolicy CurrentExaminePolicy() {

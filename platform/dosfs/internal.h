@@ -121,15 +121,16 @@ void AssignDosNames(HostDirectory* dir);
 // the host names' bytes, each with its DOS name. 0, or the errno of the
 // failure.
 int ReadHostDirectory(const std::string& hostDir, HostDirectory* out);
+// The same without the DOS names, for a lookup that may not need them.
+int ReadHostNames(const std::string& hostDir, HostDirectory* out);
 // The same for a directory already open; it stays open, so that its entries
 // can then be examined through its descriptor.
 int ReadOpenDirectory(DIR* dir, HostDirectory* out);
 
-// The host name in `hostDir` equal to `name` but for letter case, the first
-// by bytes when several are: 0 and *found, ENOENT when there is none, or the
-// errno that stopped the reading. Needs no DOS names, so costs one readdir
-// pass.
-int FindHostNameIgnoringCase(const std::string& hostDir, std::string_view name, std::string* found);
+// The DOS name that `hostName` has in `hostDir`, read from the names that
+// can bear on it rather than by naming the whole directory: 0, ENOENT when
+// it is not there, or the errno that stopped the reading.
+int DosNameOfOne(const std::string& hostDir, const std::string& hostName, std::string* dosName);
 
 // ---- Examining entries (examine.cpp) ----
 
@@ -176,7 +177,7 @@ void ExamineEntries(int dirFd, const HostDirectory& dir, const std::vector<std::
 // How many threads examine, and from how many entries on. The machine's
 // cores set the default; tests compare the pool with one thread.
 struct ExaminePolicy {
-    unsigned threads;
+    unsigned threads;  // 0: the machine's cores, at most 8
     std::size_t minimumEntries;
 };
 void SetExaminePolicy(const ExaminePolicy& policy);

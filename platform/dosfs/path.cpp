@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,61 +99,130 @@ int OpenErrorOr(const std::string& hostDir, int otherwise) {
     return otherwise;
 }
 
-// The typed text may be a DOS name as given out (CP437 bytes) or typed on a
-// UTF-8 terminal: both are tried.
-int FindByDosName(const std::string& hostDir, const std::string& component, std::string* hostName) {
-    std::string asCp437 = HostNameToCp437(component, nullptr);
-    if (!CouldBeDosName(component) && !CouldBeDosName(asCp437)) return OpenErrorOr(hostDir, ENOENT);
-    HostDirectory dir;
-    if (int error = ReadHostDirectory(hostDir, &dir)) return error;
-    for (std::size_t i = 0; i < dir.entries.size(); ++i) {
-        const char* dosName = dir.dosNames[i].text;
-        if (SameDosName(dosName, component) || SameDosName(dosName, asCp437)) {
-            *hostName = HostNameOf(dir, dir.entries[i]);
-            return 0;
-        }
-    }
-    // Cut to 8.3 as DOS cuts a name: "abcdefghij" finds ABCDEFGH.
-    if (HasWildcard(component)) return ENOENT;
-    Template cut = TemplateOf(CouldBeDosName(asCp437) ? asCp437 : component);
-    for (std::size_t i = 0; i < dir.entries.size(); ++i) {
-        if (TemplateMatches(cut, TemplateOf(dir.dosNames[i].text))) {
-            *hostName = HostNameOf(dir, dir.entries[i]);
-            return 0;
-        }
-    }
-    return ENOENT;
+// ---- What lookups found ----
+//
+// A run resolves the same few paths again and again: the directory test,
+// getcwd, getdfree, findfirst and the label search. What a component stood
+// for is remembered, keyed by its host directory and the DOS name upper-
+// cased, since the lister upper-cases the paths it was given. The DOS name
+// given out last wins: it is the one the lister goes on to use. A typed name
+// that is itself a host name never asks, and a remembered host name counts
+// only while the host still has it, so what is remembered never outweighs
+// what the host says now.
+std::map<std::string, std::string> RememberedHostNames;  // dir \0 DOS NAME -> host name
+std::map<std::string, std::string> RememberedDosNames;   // dir \0 host name -> DOS name
+
+std::string KeyOf(const std::string& dir, std::string_view name) {
+    std::string key = dir;
+    key += '\0';
+    key += name;
+    return key;
 }
 
-// The host name in `hostDir` that `component` stands for. The DOS names of
-// the directory are made only when neither the exact host name nor one in
-// another letter case is there: a large directory makes them slowly.
+std::string UpperDosText(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = UpperDos(c);
+    return upper;
+}
+
+void RememberHostName(const std::string& dir, std::string_view typed, const std::string& hostName) {
+    RememberedHostNames[KeyOf(dir, UpperDosText(typed))] = hostName;
+}
+
+bool ExistsOnHost(const std::string& dir, const std::string& hostName) {
+    struct stat info;
+    return lstat(JoinHostPath(dir, hostName).c_str(), &info) == 0;
+}
+
+bool RecallHostName(const std::string& dir, std::string_view typed, std::string* hostName) {
+    auto found = RememberedHostNames.find(KeyOf(dir, UpperDosText(typed)));
+    if (found == RememberedHostNames.end()) return false;
+    if (!ExistsOnHost(dir, found->second)) {
+        RememberedHostNames.erase(found);
+        return false;
+    }
+    *hostName = found->second;
+    return true;
+}
+
+// ---- Looking a component up ----
+
+// The first entry (by bytes) whose name `matches`, else none.
+template <typename Matches>
+bool FirstMatching(const HostDirectory& dir, Matches matches, std::string* hostName) {
+    for (std::size_t i = 0; i < dir.entries.size(); ++i) {
+        if (matches(i)) {
+            *hostName = HostNameOf(dir, dir.entries[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The typed text may be a DOS name as given out (CP437 bytes) or typed on a
+// UTF-8 terminal: both are tried. One that finds no entry is cut to 8.3 as
+// DOS cuts a name: "abcdefghij" finds ABCDEFGH.
+bool FindByDosName(HostDirectory* dir, const std::string& component, std::string* hostName) {
+    std::string asCp437 = HostNameToCp437(component, nullptr);
+    if (!CouldBeDosName(component) && !CouldBeDosName(asCp437)) return false;
+    AssignDosNames(dir);
+    auto dosName = [dir](std::size_t i) { return dir->dosNames[i].text; };
+    if (FirstMatching(*dir, [&](std::size_t i) {
+            return SameDosName(dosName(i), component) || SameDosName(dosName(i), asCp437);
+        }, hostName))
+        return true;
+    if (HasWildcard(component)) return false;
+    Template cut = TemplateOf(CouldBeDosName(asCp437) ? asCp437 : component);
+    return FirstMatching(
+        *dir, [&](std::size_t i) { return TemplateMatches(cut, TemplateOf(dosName(i))); },
+        hostName);
+}
+
+// The host name in `hostDir` that `component` stands for: the exact host
+// name, else what a lookup found before, else one read of the directory,
+// where a name in another letter case comes before the DOS names, which a
+// large directory makes slowly.
 int FindComponent(const std::string& hostDir, const std::string& component, std::string* hostName) {
     struct stat info;
     if (lstat(JoinHostPath(hostDir, component).c_str(), &info) == 0) {
         *hostName = component;
         return 0;
     }
+    int missing = errno;
+    if (RecallHostName(hostDir, component, hostName)) return 0;
     // Without letters another case is the same name, which lstat found
-    // missing: "*.*" needs no reading of the directory at all.
-    if (errno != ENOENT || HasAsciiLetter(component)) {
-        int error = FindHostNameIgnoringCase(hostDir, component, hostName);
-        if (error != ENOENT) return error;
-    }
-    return FindByDosName(hostDir, component, hostName);
+    // missing; without DOS name characters no DOS name can be it: "*.*"
+    // needs no reading of the directory at all.
+    std::string asCp437 = HostNameToCp437(component, nullptr);
+    if (missing == ENOENT && !HasAsciiLetter(component) && !CouldBeDosName(component) &&
+        !CouldBeDosName(asCp437))
+        return OpenErrorOr(hostDir, ENOENT);
+    HostDirectory dir;
+    if (int error = ReadHostNames(hostDir, &dir)) return error;
+    bool found = FirstMatching(
+        dir, [&](std::size_t i) { return SameIgnoringCase(HostNameOf(dir, dir.entries[i]), component); },
+        hostName);
+    if (!found) found = FindByDosName(&dir, component, hostName);
+    if (!found) return ENOENT;
+    RememberHostName(hostDir, component, *hostName);
+    return 0;
 }
 
-// The DOS name of one component of a host path, as its directory gives it.
+// The DOS name of one component of a host path, as its directory gives it;
+// remembered both ways, so that the path given out leads back to it.
 std::string DosNameInDirectory(const std::string& parentDir, const std::string& hostName) {
-    bool lossy = false;
-    std::string cp437 = HostNameToCp437(hostName, &lossy);
-    if (!lossy && IsKeptDosName(cp437)) return cp437;
-    HostDirectory dir;
-    ReadHostDirectory(parentDir, &dir);
-    for (std::size_t i = 0; i < dir.entries.size(); ++i)
-        if (HostNameOf(dir, dir.entries[i]) == hostName) return dir.dosNames[i].text;
-    // Gone from its directory meanwhile: named as if it stood alone.
-    return DosNamesFor({hostName}).front();
+    std::string key = KeyOf(parentDir, hostName);
+    auto known = RememberedDosNames.find(key);
+    std::string dosName;
+    if (known != RememberedDosNames.end()) {
+        dosName = known->second;
+    } else if (DosNameOfOne(parentDir, hostName, &dosName) != 0) {
+        // Gone from its directory meanwhile: named as if it stood alone.
+        return DosNamesFor({hostName}).front();
+    }
+    RememberedDosNames[key] = dosName;
+    RememberHostName(parentDir, dosName, hostName);
+    return dosName;
 }
 
 }  // namespace
@@ -209,6 +279,9 @@ std::string DosPathOfHostDir(const std::string& hostDir) {
 }
 
 void SetHostCurrentDir(const std::string& hostPath) {
+    // A current directory set from outside starts a new run of lookups.
+    RememberedHostNames.clear();
+    RememberedDosNames.clear();
     VirtualCwd = CurrentDir{true, "", 0};
     if (!hostPath.empty() && hostPath[0] == '/') {
         VirtualCwd.hostPath = NormalizeHostPath(hostPath);

@@ -1,0 +1,105 @@
+// The DOS name of one entry without naming its whole directory: only the
+// names that can bear on its alias are read into a small directory of their
+// own, which is then named as the whole one would be.
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/dosfs/internal.h"
+
+namespace dos {
+
+namespace {
+
+// Past this many entries an alias number may reach seven digits, where the
+// base shrinks to nothing and aliases of any base can meet.
+constexpr std::size_t SubsetLimit = 999'999;
+
+// The first character of the base an alias of `name` would be made from,
+// read from the host name itself: the part before its last dot (leading
+// dots start no extension), without blanks and dots. 0 for an empty base;
+// a byte from 128 up stands for a character not yet converted.
+unsigned char FirstBaseByte(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    std::size_t firstNonDot = name.find_first_not_of('.');
+    std::size_t end = dot != std::string_view::npos && firstNonDot != std::string_view::npos &&
+                              dot > firstNonDot
+                          ? dot
+                          : name.size();
+    for (std::size_t i = 0; i < end; ++i) {
+        auto c = static_cast<unsigned char>(name[i]);
+        if (c == ' ' || c == '.') continue;
+        if (c >= 0x80) return c;
+        return static_cast<unsigned char>(IsAllowedDosChar(c) ? UpperDos(static_cast<char>(c)) : '_');
+    }
+    return 0;
+}
+
+// Only names whose aliases start as this one's can number alongside it or
+// take an alias it might get, and only real names holding a "~" can be in
+// an alias's way. Names not yet converted are kept to be safe: a name kept
+// needlessly changes nothing.
+bool MayBearOn(std::string_view name, unsigned char first) {
+    unsigned char own = FirstBaseByte(name);
+    return own == first || own >= 0x80 || first >= 0x80 ||
+           name.find('~') != std::string_view::npos;
+}
+
+// The plain way, for a directory too large for the subset to be sure.
+int DosNameInWholeDirectory(const std::string& hostDir, const std::string& hostName,
+                            std::string* dosName) {
+    HostDirectory whole;
+    if (int error = ReadHostDirectory(hostDir, &whole)) return error;
+    for (std::size_t i = 0; i < whole.entries.size(); ++i) {
+        if (hostName == HostNameOf(whole, whole.entries[i])) {
+            *dosName = whole.dosNames[i].text;
+            return 0;
+        }
+    }
+    return ENOENT;
+}
+
+}  // namespace
+
+int DosNameOfOne(const std::string& hostDir, const std::string& hostName, std::string* dosName) {
+    bool lossy = false;
+    std::string cp437 = HostNameToCp437(hostName, &lossy);
+    if (!lossy && IsKeptDosName(cp437)) {
+        *dosName = cp437;
+        return 0;
+    }
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return errno;
+    HostDirectory subset;
+    unsigned char first = FirstBaseByte(hostName);
+    std::size_t seen = 0;
+    bool present = false;
+    errno = 0;
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        ++seen;
+        if (name == hostName) present = true;
+        if (name == hostName || MayBearOn(name, first)) AddHostName(&subset, name, entry->d_type);
+        errno = 0;
+    }
+    int error = errno;
+    closedir(dir);
+    if (error != 0) return error;
+    if (!present) return ENOENT;
+    if (seen > SubsetLimit) return DosNameInWholeDirectory(hostDir, hostName, dosName);
+    SortByHostName(&subset);
+    AssignDosNames(&subset);
+    for (std::size_t i = 0; i < subset.entries.size(); ++i) {
+        if (hostName == HostNameOf(subset, subset.entries[i])) {
+            *dosName = subset.dosNames[i].text;
+            return 0;
+        }
+    }
+    return ENOENT;
+}
+
+}  // namespace dos
