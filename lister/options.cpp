@@ -157,11 +157,24 @@ void ReadEnvOptions() {
     }
 }
 
+// Standard output that is not the console's terminal (a pipe, a file, a
+// background run) gets the whole listing as plain text, straight through:
+// nobody can answer a prompt that went into a pipe, and a file should not
+// receive the scattered pieces of a colour listing. Not an option, so it
+// neither counts nor switches KOVA off.
+void FitToStandardOutput() {
+    if (dos::StdoutIsScreen()) return;
+    TextMode = 1;
+    PauseMode = 0;
+    ScrollMode = 0;
+}
+
 int ReadOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (ParseOption(argv[i], 0) == 1) return 1;
     }
     if (OptCount == 0) ReadEnvOptions();
+    FitToStandardOutput();
     return 0;
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 // Both phases of option reading: every argument, first to last, then the
-// KOVA variable only when the command line accepted no option. 0 to go on
+// KOVA variable only when the command line accepted no option; last, when
+// standard output is not the console's terminal, plain text straight
+// through (as /t /p, and no viewer). 0 to go on
 // with the listing, 1 to stop (help was shown or an option was invalid);
 // what the arguments before the stop did stands.
 int ReadOptions(int argc, char** argv);

@@ -51,7 +51,7 @@ TEST(Options, EachOptionAndTheKovaVariableSetTheirGlobals) {
         std::string label = c.kova ? c.kova : "(unset)";
         for (const auto& a : c.args) label += " " + a;
         SCOPED_TRACE(label);
-        FreshLister();
+        FreshLister(25, true);  // standard output is the terminal: options alone decide
         SetKova(c.kova);
         EXPECT_EQ(ReadOptionsOf(c.args), 0);
         EXPECT_EQ(SortType, c.sortType);
@@ -64,6 +64,60 @@ TEST(Options, EachOptionAndTheKovaVariableSetTheirGlobals) {
         EXPECT_EQ(screen::TakeStdout(), "");
     }
     SetKova(nullptr);
+}
+
+struct StdoutCase {
+    bool stdoutIsScreen;  // false: a pipe or a file, which the program cannot tell apart
+    std::vector<std::string> args;
+    const char* kova;
+    int columns, pauseMode, textMode, scrollMode, optCount;
+};
+
+// Standard output that is not the terminal gets plain text straight
+// through, whatever the options say; it is no option itself, so KOVA still
+// counts. On the terminal every option behaves as before.
+TEST(Options, StandardOutputThatIsNotTheTerminalGetsPlainTextStraightThrough) {
+    const StdoutCase cases[] = {
+        {true, {}, nullptr, 4, 1, 0, 0, 0},
+        {true, {"/o"}, nullptr, 4, 1, 0, 1, 1},
+        {true, {"/t"}, nullptr, 4, 1, 1, 0, 1},
+        {false, {}, nullptr, 4, 0, 1, 0, 0},
+        {false, {"/o"}, nullptr, 4, 0, 1, 0, 1},       // no viewer into a pipe
+        {false, {"/t", "/p"}, nullptr, 4, 0, 1, 0, 2},
+        {false, {}, "2", 2, 0, 1, 0, 1},               // KOVA=2 kova | cat
+        {false, {"/3"}, "2", 3, 0, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        std::string label = c.stdoutIsScreen ? "terminal" : "pipe";
+        for (const auto& a : c.args) label += " " + a;
+        SCOPED_TRACE(label);
+        FreshLister(25, c.stdoutIsScreen);
+        SetKova(c.kova);
+        EXPECT_EQ(ReadOptionsOf(c.args), 0);
+        EXPECT_EQ(Columns, c.columns);
+        EXPECT_EQ(PauseMode, c.pauseMode);
+        EXPECT_EQ(TextMode, c.textMode);
+        EXPECT_EQ(ScrollMode, c.scrollMode);
+        EXPECT_EQ(OptCount, c.optCount);
+    }
+    SetKova(nullptr);
+}
+
+// A long listing into a pipe neither pauses nor opens the viewer, and holds
+// no prompt; the counter went to the console, never into the pipe.
+TEST(Options, AListingIntoAPipeRunsStraightThrough) {
+    TempTree tree;
+    for (int i = 0; i < 120; ++i) tree.File("f" + std::to_string(i));
+    FreshLister(25, false);
+    dos::SetHostCurrentDir(tree.root);
+    SetKova(nullptr);
+    screen::ScriptKeys("");  // a key read would meet the end of input and quit
+    EXPECT_EQ(RunKova({"/o"}), 0);
+    std::string out = screen::TakeStdout();
+    EXPECT_EQ(out.find("Press Any Key"), std::string::npos);
+    EXPECT_EQ(out.find("Reading"), std::string::npos);
+    EXPECT_NE(out.find("files totaling"), std::string::npos);
+    EXPECT_NE(out.find("f119"), std::string::npos) << "every row reached the pipe";
 }
 
 std::string HelpScreen(int columns) {
