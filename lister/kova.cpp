@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "lister/colortable.h"
 #include "lister/entrylist.h"
@@ -11,6 +12,7 @@
 #include "lister/listing.h"
 #include "lister/options.h"
 #include "platform/console/console.h"
+#include "platform/console/cp437.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/console/program.h"
 
@@ -57,14 +59,22 @@ void CheckCurrentDirectory() {
     char probe[HostPathSize];
     if (Drive != dos::getdisk() || dos::getdrivedir(0, probe, sizeof probe) == 0 || errno == ERANGE)
         return;
-    std::fprintf(stderr, "kova: cannot find the current directory: %s\n", std::strerror(errno));
+    dos::HostMessage("cannot find the current directory: %s", std::strerror(errno));
     dos::ProgramExit(1);
+}
+
+// A DOS path as a host message shows it: each byte its code page 437 glyph
+// in UTF-8, so a control byte typed into the path shows and never acts.
+std::string ShownAsGlyphs(const char* text) {
+    std::string shown;
+    for (; *text != '\0'; ++text) shown += cp437::Glyph(static_cast<unsigned char>(*text));
+    return shown;
 }
 
 void SayWhyUnreadable() {
     int error = dos::LastFindError();
     if (error != 0 && error != ENOENT) {
-        dos::printf("Korvala: cannot read %s: %s\n", Path, std::strerror(error));
+        dos::HostMessage("cannot read %s: %s", ShownAsGlyphs(Path).c_str(), std::strerror(error));
     }
 }
 

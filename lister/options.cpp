@@ -104,7 +104,7 @@ bool IsHostPathArgument(const char* argument) {
 }
 
 void PathTooLong() {
-    dos::puts_stdout("Korvala: path is too long (at most 254 characters)\n");
+    dos::HostMessage("path is too long (at most 254 characters)");
     dos::ProgramExit(1);
 }
 

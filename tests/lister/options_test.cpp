@@ -178,10 +178,37 @@ TEST(Options, ClearScreenHappensDuringParsingSoTheMessageStandsAtTheTop) {
     EXPECT_EQ(Trimmed(10), "Options:");  // the old text there is gone
 }
 
-TEST(Options, OverlongPathIsRefusedNotCut) {
-    FreshLister();
-    EXPECT_EQ(RunKova({std::string(300, 'a')}), 1);
-    EXPECT_EQ(screen::TakeStdout(), "Korvala: path is too long (at most 254 characters)\n");
+struct HostMessageCase {
+    std::vector<std::string> args;
+    int status;
+    const char* stdoutText;
+    const char* stderrText;
+};
+
+// The host's own messages go to standard error under the program's name;
+// the listing's own texts stay on standard output.
+TEST(Options, HostMessagesGoToStandardErrorUnderTheProgramName) {
+    TempTree tree;
+    tree.File("notes.txt");
+    const HostMessageCase cases[] = {
+        {{std::string(300, 'a')}, 1, "", "kova: path is too long (at most 254 characters)\n"},
+        {{"/x"}, 0, nullptr, ""},  // the option error is the program's own text: standard output
+        {{"notes.txt\\"}, 0, "No Files Found.\n\n",
+         "kova: cannot read NOTES.TXT\\*.*: Not a directory\n"},
+    };
+    SetKova(nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0].substr(0, 20));
+        FreshLister(25, true);
+        dos::SetProgramName("kova");
+        dos::SetHostCurrentDir(tree.root);
+        EXPECT_EQ(RunKova(c.args), c.status);
+        std::string out = screen::TakeStdout();
+        if (c.stdoutText != nullptr) {
+            EXPECT_EQ(out, c.stdoutText);
+        }
+        EXPECT_EQ(testhost::TakeStderr(), c.stderrText);
+    }
 }
 
 struct PathCase {
