@@ -96,21 +96,23 @@ std::string ReadFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Runs a program with no terminal at all, as a pipeline would.
-int RunDetached(const std::string& cwd, const std::vector<std::string>& command,
-                const std::string& dumpFile) {
-    testkit::Detached run;
-    run.command = command;
-    run.cwd = cwd;
-    run.env = {{"KORVALA_SCREEN_DUMP", dumpFile}};
-    run.unset = {"KOVA"};
-    return testkit::RunDetached(run);
+// Runs the lister in a terminal (where it lists in colour) and reads the
+// screen model it ended with.
+bool ListedScreen(const std::string& cwd, const std::vector<std::string>& command,
+                  e2e::Screen& screen) {
+    e2e::Options options;
+    options.command = command;
+    options.cwd = cwd;
+    options.env = {{"KOVA", ""}};
+    e2e::Run run = e2e::Start(options);
+    bool ended = !run.socket.empty() && e2e::WaitForExit(run) && run.status == 0 &&
+                 e2e::ReadScreenDump(run.dumpFile, screen);
+    e2e::Stop(run);
+    return ended;
 }
 
 // The attribute of the first cell that starts `text` on the dumped screen,
-// read row after row as one run: without a terminal the listing's lines run
-// on across the rows, so a name may start at the end of one row, and where
-// depends on the length of the scratch directory's name.
+// read row after row as one run.
 int AttributeOf(const e2e::Screen& screen, const std::string& text) {
     std::vector<e2e::Cell> cells;
     for (const auto& row : screen.cells) cells.insert(cells.end(), row.begin(), row.end());
@@ -123,6 +125,7 @@ int AttributeOf(const e2e::Screen& screen, const std::string& text) {
 }
 
 TEST(KovaE2e, PatchedBlockChangesTheListingColours) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     TempTree dir;
     std::string program = ReadFile(KOVA_BINARY);
     size_t block = program.find(KORVALA_EXT_MARKER);
@@ -142,18 +145,15 @@ TEST(KovaE2e, PatchedBlockChangesTheListingColours) {
     std::ofstream(dir.root + "/list/other.exe") << "x";
     std::filesystem::create_directory(dir.root + "/list/sub");
 
-    std::string dump = dir.root + "/screen.txt";
-    ASSERT_EQ(RunDetached(dir.root, {patched, "list", "/p"}, dump), 0);
     e2e::Screen screen;
-    ASSERT_TRUE(e2e::ReadScreenDump(dump, screen));
+    ASSERT_TRUE(ListedScreen(dir.root, {patched, "list", "/p"}, screen));
     EXPECT_EQ(AttributeOf(screen, "notes    txt"), 12);
     EXPECT_EQ(AttributeOf(screen, "odd      zzz"), 10);
     EXPECT_EQ(AttributeOf(screen, "other    exe"), 11);  // unchanged slot
     EXPECT_EQ(AttributeOf(screen, "sub "), 9);
 
     // The unpatched program still lists in the shipped colours.
-    ASSERT_EQ(RunDetached(dir.root, {KOVA_BINARY, "list", "/p"}, dump), 0);
-    ASSERT_TRUE(e2e::ReadScreenDump(dump, screen));
+    ASSERT_TRUE(ListedScreen(dir.root, {KOVA_BINARY, "list", "/p"}, screen));
     EXPECT_EQ(AttributeOf(screen, "notes    txt"), 15);
     EXPECT_EQ(AttributeOf(screen, "odd      zzz"), 7);
     EXPECT_EQ(AttributeOf(screen, "sub "), 13);
