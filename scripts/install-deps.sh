@@ -1,17 +1,62 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, from Debian's packages, when it
-# is not on the machine already.
+# Installs from Debian's packages whatever is missing: the build tools (CMake
+# 3.20+, make and a C++20 compiler: g++ 12 or clang 14) by default; with
+# --test also what the tests need (GoogleTest and GoogleMock, Google
+# Benchmark, tmux, groff, clang with libFuzzer). Nothing already there is
+# installed again. Where it cannot install (no apt-get, not root and no
+# sudo), it names the packages to install and fails.
+# Usage: scripts/install-deps.sh [--test]
 set -euo pipefail
-need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v g++ >/dev/null || need+=(g++)
-command -v tmux >/dev/null || need+=(tmux)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
-[ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
-if [ ${#need[@]} -gt 0 ]; then
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO=sudo
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${need[@]}"
+
+tests=0
+case "${1:-}" in
+    "") ;;
+    --test) tests=1 ;;
+    *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
+
+packages=()
+reasons=()
+missing() { packages+=("$1"); reasons+=("$1 ($2)"); }
+
+# True when version $1 is at least $2.
+at_least() { [ "$(printf '%s\n%s\n' "$2" "$1" | sort -V | head -1)" = "$2" ]; }
+
+has_cmake() { command -v cmake >/dev/null && at_least "$(cmake --version | awk 'NR==1 {print $3}')" 3.20; }
+has_compiler() {
+    { command -v g++ >/dev/null && at_least "$(g++ -dumpfullversion -dumpversion)" 12; } ||
+        { command -v clang++ >/dev/null && at_least "$(clang++ -dumpversion)" 14; }
+}
+has_fuzzer() { compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a' >/dev/null; }
+
+has_cmake || missing cmake "CMake 3.20 or newer"
+command -v make >/dev/null || missing make "make, which CMake's build files drive"
+has_compiler || missing g++ "a C++20 compiler: g++ 12 or newer"
+if [ "$tests" -eq 1 ]; then
+    [ -f /usr/include/gtest/gtest.h ] || missing libgtest-dev "GoogleTest"
+    [ -f /usr/include/gmock/gmock.h ] || missing libgmock-dev "GoogleMock"
+    [ -f /usr/include/benchmark/benchmark.h ] || missing libbenchmark-dev "Google Benchmark"
+    command -v tmux >/dev/null || missing tmux "the terminal tests"
+    command -v groff >/dev/null || missing groff-base "the manual-page check"
+    command -v clang++ >/dev/null || missing clang "the fuzz targets"
+    has_fuzzer || missing libclang-rt-dev "libFuzzer for the fuzz targets"
 fi
+[ ${#packages[@]} -eq 0 ] && exit 0
+
+give_up() {
+    echo "$0: $1" >&2
+    echo "Missing: ${reasons[*]}" >&2
+    echo "Install them with: apt-get install ${packages[*]}" >&2
+    exit 1
+}
+
+command -v apt-get >/dev/null || give_up "this is no Debian-like system (no apt-get)."
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || give_up "installing needs root, and sudo is not there."
+    sudo=(sudo)
+fi
+echo "$0: installing ${packages[*]}" >&2
+"${sudo[@]}" apt-get update -qq || give_up "apt-get update failed."
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${packages[@]}" ||
+    give_up "apt-get install failed."

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything under AddressSanitizer and UBSan in build-test/ and runs
-# every test.
+# Installs the test tools that are missing, builds everything under
+# AddressSanitizer and UBSan in build-test/ and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh --test
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKORVALA_TESTS=ON -DKORVALA_SANITIZE=ON
 cmake --build build-test -j "$(nproc)"
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"

@@ -1,0 +1,43 @@
+# Installing and packaging: the two programs and their manual pages in the
+# GNU directories (so --prefix and DESTDIR work as packagers expect), and a
+# Debian package (or a tarball where dpkg is missing) made by cpack.
+include(GNUInstallDirs)
+
+install(TARGETS kova kovacfg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES man/kova.1 man/kovacfg.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Debian keeps a package's licence as its copyright file.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvala RENAME copyright)
+
+set(CPACK_PACKAGE_NAME korvala)
+set(CPACK_PACKAGE_VERSION 1.0a)
+set(CPACK_PACKAGE_VENDOR "The Korvala authors")
+set(CPACK_PACKAGE_CONTACT "The Korvala authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "coloured, sorted, paged directory lister in the manner of DOS")
+set(CPACK_PACKAGE_DESCRIPTION
+    "kova lists a directory sorted by name, extension, date or size in 1 to 6 columns, each entry coloured by its extension or kind, with totals, free space and volume label, a pause after each screenful or a scrolling viewer, and plain text for pipes and files. kovacfg is the full-screen tool that edits the colour table kova carries inside its own executable.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+find_program(KORVALA_SHLIBDEPS dpkg-shlibdeps)
+if(KORVALA_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+endif()
+find_program(KORVALA_DPKG_DEB dpkg-deb)
+if(KORVALA_DPKG_DEB)
+  set(CPACK_GENERATOR DEB)
+else()
+  set(CPACK_GENERATOR TGZ)
+endif()
+include(CPack)
+
+if(KORVALA_TESTS)
+  # The installed pair as a user gets it, the manual pages' macros, and the
+  # package; each script says what it checks.
+  foreach(check install manpages package)
+    add_test(NAME Install.${check}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/${check}_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  endforeach()
+endif()

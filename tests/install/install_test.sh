@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix (and through DESTDIR) and uses the
+# installed pair as a user would: kova on a small tree, kovacfg from another
+# directory with its keys on a pipe, patching the kova beside it.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d /tmp/kinstXXXX)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix=$scratch/p
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for file in bin/kova bin/kovacfg share/man/man1/kova.1 share/man/man1/kovacfg.1; do
+    [ -f "$prefix/$file" ] || fail "$file is not installed"
+done
+[ -x "$prefix/bin/kova" ] && [ -x "$prefix/bin/kovacfg" ] || fail "the programs are not executable"
+
+# A packager's staged install lands under DESTDIR with the prefix inside it.
+DESTDIR=$scratch/stage cmake --install "$build" --prefix /usr >/dev/null
+[ -f "$scratch/stage/usr/bin/kova" ] && [ -f "$scratch/stage/usr/share/man/man1/kovacfg.1" ] ||
+    fail "DESTDIR is not honoured"
+
+# The installed lister on a small tree, into a pipe.
+tree=$scratch/tree
+mkdir -p "$tree/sub"
+printf 'hello\n' > "$tree/a.txt"
+printf 'int x;\n' > "$tree/b.c"
+listing=$(cd "$tree" && "$prefix/bin/kova" /t /p </dev/null)
+for text in "Korvala 1.0a" "Path: C:" "a        txt" "b        c" "sub" "<DIR>" "files totaling" \
+    "bytes available on drive C:"; do
+    grep -qF -- "$text" <<<"$listing" || fail "kova /t /p lacks '$text':
+$listing"
+done
+
+# The installed tool, run elsewhere: slot 1 (EXE) to colour 4, save.
+elsewhere=$scratch/elsewhere
+mkdir -p "$elsewhere"
+colours() { grep -ao 'kOrVaLaClR=[0-9a-fA-F]*' "$1" | head -1; }
+[ "$(colours "$prefix/bin/kova")" = "kOrVaLaClR=7BACFF3E91625DDD7777788D" ] || fail "unexpected shipped colours"
+status=0
+(cd "$elsewhere" && printf '1\r1\r4\r3\r' | setsid "$prefix/bin/kovacfg" >/dev/null 2>"$scratch/errors") || status=$?
+[ "$status" -eq 0 ] || fail "kovacfg ended with $status: $(cat "$scratch/errors")"
+[ "$(colours "$prefix/bin/kova")" = "kOrVaLaClR=74acff3e91625ddd7777788d" ] || fail "kovacfg did not patch the kova beside it"
+listing=$("$prefix/bin/kova" /t /p "$tree" </dev/null)
+grep -qF "files totaling" <<<"$listing" || fail "the patched kova does not run"
