@@ -75,41 +75,50 @@ bool LandByte(unsigned char ch) {
     }
 }
 
-// CP437 bytes as UTF-8 at the end of *out; the controls that act stay bytes.
-// Printable ASCII, nearly all a listing holds, is its own glyph.
-void AppendShown(std::string_view bytes, std::string* out) {
-    for (char c : bytes) {
-        auto ch = static_cast<unsigned char>(c);
-        if ((ch >= 0x20 && ch < 0x7F) || Acts(ch))
-            out->push_back(c);
-        else
-            out->append(cp437::Glyph(ch));
-    }
+// A CP437 byte as UTF-8 at the end of *out; the controls that act stay
+// bytes. Printable ASCII, nearly all a listing holds, is its own glyph.
+void AppendShownByte(unsigned char ch, std::string* out) {
+    if ((ch >= 0x20 && ch < 0x7F) || Acts(ch))
+        out->push_back(static_cast<char>(ch));
+    else
+        out->append(cp437::Glyph(ch));
 }
 
-// The terminal would rest in column 80 (or run on past it) where the model
-// has already wrapped; each such point ends a piece of output, and the
-// console then moves the terminal's cursor to where the model has it.
+void AppendShown(std::string_view bytes, std::string* out) {
+    for (char c : bytes) AppendShownByte(static_cast<unsigned char>(c), out);
+}
+
+// Standard output that is the console's terminal joins the console's own
+// output buffer: it is the same device, so the order holds, and a listing
+// costs one write per few kilobytes instead of several per entry. Where the
+// model has wrapped at column 80 the terminal would rest there (or run on
+// past it), so it is moved to the next row as the model was.
 void WriteLandingOnTerminal(std::string_view bytes) {
     term::UseAttribute(screen::NormalAttribute);
-    term::Flush();
     std::string piece;
     for (unsigned char ch : bytes) {
-        piece += Acts(ch) ? std::string(1, static_cast<char>(ch))
-                                            : std::string(cp437::Glyph(ch));
+        AppendShownByte(ch, &piece);
         if (!LandByte(ch)) continue;
-        WriteToFd1(piece);
-        piece.clear();
-        term::Append("\r");
-        term::Append(vt::Index);
-        term::Flush();
+        piece += '\r';
+        piece += vt::Index;
     }
-    WriteToFd1(piece);
+    term::Append(piece);
+}
+
+// With no terminal for the console (a test's host) only the model follows.
+void WriteLandingOnModel(std::string_view bytes) {
+    for (unsigned char ch : bytes) LandByte(ch);
+    std::string shown;
+    AppendShown(bytes, &shown);
+    WriteToFd1(shown);
 }
 
 void WriteStdout(std::string_view bytes) {
     if (LandsOnScreen) {
-        WriteLandingOnTerminal(bytes);
+        if (term::HasTty())
+            WriteLandingOnTerminal(bytes);
+        else
+            WriteLandingOnModel(bytes);
         return;
     }
     AppendShown(bytes, &Pending);

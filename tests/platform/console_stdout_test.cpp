@@ -88,3 +88,21 @@ TEST(ConsoleStdout, NothingLandsWhenStandardOutputIsNotTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Standard output that is the console's terminal goes out with the
+// console's own output, gathered, not in a write per call.
+TEST(ConsoleStdout, OnTheConsolesTerminalItJoinsTheConsolesOutput) {
+    testhost::StartWithTerminal(25, true);
+    for (int i = 0; i < 400; ++i) dos::printf("F%03d     TXT        10  07-04-94  1:05p\n", i);
+    dos::cputs("end");
+    std::string bytes = testhost::TakeTerminalBytes();
+    EXPECT_LE(testhost::TerminalWrites(), static_cast<long>(bytes.size() / 8192 + 1));
+    EXPECT_NE(bytes.find("F000     TXT"), std::string::npos);
+    EXPECT_LT(bytes.find("F399     TXT"), bytes.find("end")) << "order kept";
+    EXPECT_EQ(screen::TakeStdout(), "") << "nothing went to descriptor 1 as well";
+    EXPECT_EQ(screen::RowText(25).substr(0, 3), "end");
+}
+
+}  // namespace

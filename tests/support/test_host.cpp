@@ -27,6 +27,7 @@ struct FakeState {
     long allocationsLeft = -1;
     int stdoutError = 0;
     bool hasTerminal = false;
+    long terminalWrites = 0;
     bool stdoutIsTerminal = false;
 };
 FakeState Fake;
@@ -43,6 +44,7 @@ long FakeWrite(int fd, const char* data, size_t size) {
         sink = &Fake.stderrBytes;
     } else if (fd == TerminalFd && Fake.hasTerminal) {
         sink = &Fake.terminalBytes;
+        ++Fake.terminalWrites;
     } else {
         errno = EBADF;
         return -1;
@@ -152,6 +154,10 @@ void StartWithTerminal(int rows, bool stdoutIsScreen) {
 std::string TakeTerminalBytes() {
     term::Flush();
     return Taken(Fake.terminalBytes);
+}
+
+long TerminalWrites() {
+    return Fake.terminalWrites;
 }
 
 std::string TakeStderr() {

@@ -32,6 +32,8 @@ namespace testhost {
 void StartWithTerminal(int rows, bool stdoutIsScreen);
 // The bytes sent to the terminal since the last call.
 std::string TakeTerminalBytes();
+// How many writes reached the terminal since the start.
+long TerminalWrites();
 // Everything written to standard error since the last call.
 std::string TakeStderr();
 // The next `blocks` allocations succeed, every later one fails; -1 (the
