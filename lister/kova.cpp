@@ -11,6 +11,7 @@
 #include "lister/globals.h"
 #include "lister/listing.h"
 #include "lister/options.h"
+#include "platform/console/clock.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
 #include "platform/dosfs/dosfs.h"
@@ -115,18 +116,52 @@ void QueryDisk() {
     FreeBytes = answered ? space.df_avail * space.df_bsec * space.df_sclus : 0;
 }
 
+namespace {
+
+// The counter in a form the reader can follow: at most about 20 updates a
+// second, each sent to the terminal at once, rather than 22 bytes for every
+// entry that sat queued until reading had ended. The last count is always
+// written, so the screen ends as if every count had been.
+class ProgressCounter {
+  public:
+    void Counted() {
+        long long now = host::NowMillis();
+        if (shown_ > 0 && now - shownAt_ < IntervalMillis) return;
+        shownAt_ = now;
+        Show();
+    }
+    void Finished() {
+        if (shown_ != FileCount) Show();
+    }
+
+  private:
+    static constexpr long long IntervalMillis = 50;
+    void Show() {
+        shown_ = FileCount;
+        dos::cprintf("\rReading Files (%lld)", static_cast<long long>(FileCount));
+        dos::FlushConsole();
+    }
+    std::int64_t shown_ = 0;
+    long long shownAt_ = 0;
+};
+
+}  // namespace
+
 void ReadEntries() {
     dos::ffblk found{};
     int status = dos::findfirst(Path, &found, dos::FA_LISTING);
     if (status != 0) SayWhyUnreadable();
+    ProgressCounter counter;
     while (status == 0) {
         AddEntry(&found);
         status = dos::findnext(&found);
-        dos::cprintf("\rReading Files (%lld)", static_cast<long long>(FileCount));
+        counter.Counted();
     }
+    counter.Finished();
     dos::cputs("\r");
     SortEntryList();
 }
+
 
 int KovaMain(int argc, char** argv) {
     dos::text_info start{};

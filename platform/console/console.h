@@ -34,6 +34,11 @@ void putglyph(int c);
 // glyph, "\r", "\n", "\b" and "\a" included, so none acts as a control.
 void cputs_glyphs(const char* text);
 
+// Console output is queued and reaches the terminal when a key is awaited or
+// the program ends; this sends it now, for text that must show while the
+// program works (a progress counter).
+void FlushConsole();
+
 void gotoxy(int x, int y);
 // Blanks the screen in the current attribute; cursor to (1, 1).
 void clrscr();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lister/lines.h"
+#include "platform/console/clock.h"
 #include "tests/lister/listing_fixture.h"
 
 using namespace testing_lister;
@@ -95,6 +96,54 @@ TEST(ColourListing, CounterIsWrittenOncePerEntryAndNeverForNoMatch) {
     std::strcpy(Path, "NONE.XYZ");
     ReadEntries();
     EXPECT_EQ(Trimmed(1), "");
+}
+
+}  // namespace
+
+namespace {
+
+long long FakeNow;
+long long StepMillis;
+long long FakeClock() { return FakeNow += StepMillis; }
+
+struct ProgressCase {
+    long long millisPerEntry;  // how long each entry takes to read
+    int mostUpdates;           // counts sent to the terminal at most
+};
+
+// The counter reaches the terminal while reading, at most about 20 times a
+// second, and the screen ends with the last count whatever the pace.
+TEST(ColourListing, ProgressCounterIsPacedAndEndsOnTheLastCount) {
+    TempTree tree;
+    for (int i = 0; i < 198; ++i) tree.File("f" + std::to_string(i));  // 200 with "." and ".."
+    const ProgressCase cases[] = {
+        {0, 2},      // a fast read: the first count and the last
+        {1, 6},      // 200 ms: one update per 50 ms, the first and the last
+        {100, 200},  // a slow read: every count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.millisPerEntry);
+        ResetListerGlobals();
+        testhost::StartWithTerminal(25, true);
+        ScreenRows = 24;
+        LoadExtTable();
+        FakeNow = 0;
+        StepMillis = c.millisPerEntry;
+        host::InstallClock(FakeClock);
+        dos::SetHostCurrentDir(tree.root);
+        std::strcpy(Path, "*.*");
+        ReadEntries();
+        host::InstallClock(nullptr);
+        std::string sent = testhost::TakeTerminalBytes();
+        int updates = 0;
+        for (size_t at = sent.find("Reading Files ("); at != std::string::npos;
+             at = sent.find("Reading Files (", at + 1))
+            ++updates;
+        EXPECT_GE(updates, 2);
+        EXPECT_LE(updates, c.mostUpdates);
+        EXPECT_NE(sent.find("Reading Files (200)"), std::string::npos) << "the last count was held back";
+        EXPECT_EQ(Trimmed(1), "Reading Files (200)");
+    }
 }
 
 }  // namespace
