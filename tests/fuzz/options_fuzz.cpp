@@ -24,15 +24,14 @@
 #include "platform/console/program.h"
 #include "platform/dosfs/dosfs.h"
 #include "tests/fuzz/require.h"
+#include "tests/fuzz/scratch.h"
 #include "tests/support/test_host.h"
 
 namespace {
 
 // Made once per process; the search never changes it.
 std::string MakeTree() {
-    char root[] = "/tmp/oXXXXXX";
-    if (mkdtemp(root) == nullptr) std::abort();
-    const std::string base = root;
+    const std::string base = fuzzing::ScratchDir('o');
     for (const char* dir : {"sub", "sub/deeper", "Long Directory Name", "a.b.c", "caf\xc3\xa9",
                             "UPPER", "lower", "x2345678.abc", ".hidden"})
         mkdir((base + "/" + dir).c_str(), 0755);

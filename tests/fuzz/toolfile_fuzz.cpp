@@ -23,6 +23,7 @@
 #include "config/globals.h"
 #include "platform/console/program.h"
 #include "tests/fuzz/require.h"
+#include "tests/fuzz/scratch.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -65,9 +66,9 @@ void ApplyEdit(const std::uint8_t* edit) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The tool opens the lister's file in the current directory.
     static const std::string dir = [] {
-        char name[] = "/tmp/tXXXXXX";
-        if (mkdtemp(name) == nullptr || chdir(name) != 0) std::abort();
-        return std::string(name);
+        std::string made = fuzzing::ScratchDir('t');
+        if (chdir(made.c_str()) != 0) std::abort();
+        return made;
     }();
     if (size == 0) return 0;
     std::size_t edits = data[0] & 7;

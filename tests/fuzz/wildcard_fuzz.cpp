@@ -5,7 +5,6 @@
 //
 // Input: the pattern, a NUL byte, then host names separated by "/" or NUL.
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 
 #include "platform/dosfs/dosfs.h"
 #include "tests/fuzz/require.h"
+#include "tests/fuzz/scratch.h"
 
 namespace {
 
@@ -67,11 +67,6 @@ bool ReferenceMatches(std::string_view pattern, std::string_view dosName) {
 
 // ---- The directory ----
 
-int RemoveOne(const char* path, const struct stat*, int type, FTW*) {
-    if (type == FTW_DP || type == FTW_D) return rmdir(path);
-    return unlink(path);
-}
-
 std::vector<std::string> Found(const std::string& pattern) {
     std::vector<std::string> names;
     dos::ffblk rec{};
@@ -117,10 +112,14 @@ Input Split(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in = Split(data, size);
-    char dir[] = "/tmp/wXXXXXX";
-    if (mkdtemp(dir) == nullptr) return 0;
+    // A directory of its own for every input: the file system may remember
+    // what a path named within one run of a program.
+    static const std::string scratch = fuzzing::ScratchDir('w');
+    static unsigned long inputs = 0;
+    const std::string dir = scratch + "/" + std::to_string(++inputs);
+    if (mkdir(dir.c_str(), 0755) != 0) std::abort();
     for (const std::string& name : in.names) {
-        int fd = open((std::string(dir) + "/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
+        int fd = open((dir + "/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
         if (fd >= 0) close(fd);
     }
     dos::SetHostCurrentDir(dir);
@@ -133,6 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(found == expected);
     }
     dos::SetHostCurrentDir(".");
-    nftw(dir, RemoveOne, 8, FTW_DEPTH | FTW_PHYS);
+    fuzzing::RemoveTree(dir);
     return 0;
 }
