@@ -57,22 +57,19 @@ struct ToolFile {
     std::string hostPath;
 };
 
-// The host's side of a failure, so that a user can tell which file was
-// meant and what the system said; the console message is the program's own.
-static void Explain(const std::string& hostPath, const std::string& reason) {
-    dos::HostMessage("%s: %s", hostPath.c_str(), reason.c_str());
-}
-
-[[noreturn]] static void Fail(const char* message) {
+// Ends the program after a failure: the tool's own message on its screen in
+// colour 12, then the host's side on standard error, so that a user can tell
+// which file was meant and what the system said.
+[[noreturn]] static void Fail(const char* message, const std::string& hostPath, const std::string& reason) {
     dos::textcolor(12);
     dos::cprintf("%s", message);
+    dos::HostMessage("%s: %s", hostPath.c_str(), reason.c_str());
     dos::ProgramExit(1);
 }
 
 [[noreturn]] static void CloseAndFail(ToolFile& file, const char* message, const std::string& reason) {
     std::fclose(file.stream);
-    Explain(file.hostPath, reason);
-    Fail(message);
+    Fail(message, file.hostPath, reason);
 }
 
 static std::string SystemReason() { return std::strerror(errno); }
@@ -82,10 +79,7 @@ static std::string SystemReason() { return std::strerror(errno); }
 static ToolFile OpenToolFile(bool forUpdate) {
     dos::ToolFileNote note;
     std::FILE* stream = dos::OpenListerFile(forUpdate ? "r+b" : "rb", &note);
-    if (stream == nullptr) {
-        Explain(note.hostPath, note.reason);
-        Fail(MsgCantOpen);
-    }
+    if (stream == nullptr) Fail(MsgCantOpen, note.hostPath, note.reason);
     return {stream, note.hostPath};
 }
 
@@ -119,10 +113,7 @@ static void ReadField(ToolFile& file, char* buffer, size_t length) {
 static void ReadFieldBehind(const char* marker, char* buffer, size_t length) {
     ToolFile file = OpenAtMarker(marker);
     ReadField(file, buffer, length);
-    if (std::fclose(file.stream) != 0) {
-        Explain(file.hostPath, SystemReason());
-        Fail(MsgCantRead);
-    }
+    if (std::fclose(file.stream) != 0) Fail(MsgCantRead, file.hostPath, SystemReason());
 }
 
 // ---------------------------------------------------------------- loading
@@ -186,10 +177,7 @@ static void WriteField(Field field, const char* text, size_t length) {
     ReadField(file, old, length);
     if (std::fseek(file.stream, start, SEEK_SET) != 0) CloseAndFail(file, MsgCantWrite, SystemReason());
     if (std::fwrite(text, 1, length, file.stream) != length) CloseAndFail(file, MsgCantWrite, SystemReason());
-    if (std::fclose(file.stream) != 0) {
-        Explain(file.hostPath, SystemReason());
-        Fail(MsgCantWrite);
-    }
+    if (std::fclose(file.stream) != 0) Fail(MsgCantWrite, file.hostPath, SystemReason());
 }
 
 static char LowerHexDigit(std::int16_t type) { return "0123456789abcdef"[type & 15]; }
