@@ -268,7 +268,10 @@ void GiveAlias(const WaitingAlias& waiting, DosName* dosName, TakenNames* taken,
 
 void AssignDosNames(HostDirectory* dir) {
     dir->dosNames.assign(dir->entries.size(), DosName{});
+    // Room for every entry, touched only as far as aliases wait: growing
+    // step by step would leave the smaller copies behind in the heap.
     std::vector<WaitingAlias> waiting;
+    waiting.reserve(dir->entries.size());
     TakenNames taken = MakeTakenNames(dir->dosNames, KeepShortNames(dir, &waiting));
     ClaimRealNames(*dir, &taken);
     // One counter per base and extension, so that a directory of many

@@ -1,6 +1,7 @@
 // Reading a host directory: one readdir pass, names sorted by their bytes,
 // DOS names given to the whole directory at once.
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -134,6 +135,9 @@ int ReadOpenDirectory(DIR* dir, HostDirectory* out) {
     }
     SortByHostName(out);
     AssignDosNames(out);
+    // The sort's keys and the naming's tables are gone; their pages go back
+    // to the host rather than wait in the heap while entries are examined.
+    malloc_trim(0);
     return 0;
 }
 

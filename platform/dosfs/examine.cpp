@@ -46,19 +46,20 @@ unsigned char AttributesOf(mode_t mode, const char* hostName) {
 
 // Files made together share their time, so each examiner works out the
 // local time of a second once.
-void PackTimeOf(std::time_t t, PackedTime* last, std::uint16_t* date, std::uint16_t* time) {
+const PackedTime& PackTimeOf(std::time_t t, PackedTime* last) {
     if (!last->known || last->t != t) {
         *last = {true, t, 0, 0};
         PackDosTime(t, &last->date, &last->time);
     }
-    *date = last->date;
-    *time = last->time;
+    return *last;
 }
 
 Examined ExaminedOf(const struct stat& info, const char* hostName, PackedTime* last) {
+    const PackedTime& packed = PackTimeOf(info.st_mtime, last);
     Examined found{};
     found.attrib = AttributesOf(info.st_mode, hostName);
-    PackTimeOf(info.st_mtime, last, &found.date, &found.time);
+    found.date = packed.date;
+    found.time = packed.time;
     // DOS gives a directory no size; Linux reports its block size.
     found.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
     return found;

@@ -134,8 +134,9 @@ int DosNameOfOne(const std::string& hostDir, const std::string& hostName, std::s
 
 // ---- Examining entries (examine.cpp) ----
 
-// What stat tells of an entry, as its DOS record gives it.
-struct Examined {
+// What stat tells of an entry, as its DOS record gives it. Packed: a
+// search holds one per entry, and padding would be a fifth of it.
+struct __attribute__((packed)) Examined {
     std::int64_t size;  // 0 for a directory
     std::uint16_t time;
     std::uint16_t date;
