@@ -17,8 +17,77 @@
 
 namespace {
 
-void ShowCursorWhereModelHasIt() {
-    term::Append(vt::CursorTo(screen::CursorX(), screen::CursorY()));
+// What the terminal shows, as far as it differs from the model. The
+// terminal's cursor is moved only when something is drawn there or the
+// user may look (a key wait, a pause, the end), so a text drawn piece by
+// piece with gotoxy costs no moves in between.
+int TermX = 0;  // the terminal's cursor; 0 when not known
+int TermY = 0;
+// A row that a one-row scroll left blank on the terminal while the model
+// keeps its old content there; it is drawn only if nothing blanks it first,
+// which the viewer always does on the next call.
+int StaleRow = 0;
+// Since a clrscr the terminal shows exactly the model (but StaleRow), so a
+// cell that already holds the glyph and attribute to draw is left alone.
+// Before that, rows above the first output hold whatever the shell left.
+bool ScreenKnown = false;
+
+void CursorUnknown() {
+    TermX = 0;
+    TermY = 0;
+}
+
+// The cheapest move that puts the terminal's cursor where the model has it.
+void PlaceTerminalCursor() {
+    int x = screen::CursorX(), y = screen::CursorY();
+    if (TermX == x && TermY == y) return;
+    if (TermY == y && TermX > 0 && x == 1)
+        term::Append("\r");
+    else if (TermY == y && TermX > 1 && x == TermX - 1)
+        term::Append("\b");
+    else
+        term::Append(vt::CursorTo(x, y));
+    TermX = x;
+    TermY = y;
+}
+
+void RepaintRow(int left, int right, int y) {
+    term::Append(vt::CursorTo(left, y));
+    for (int x = left; x <= right; ++x) {
+        screen::Cell cell = screen::At(x, y);
+        term::UseAttribute(cell.attr);
+        term::Append(cp437::Glyph(cell.ch));
+    }
+    // Past column 80 the terminal's cursor waits to wrap or runs on.
+    TermX = right < screen::Columns ? right + 1 : 0;
+    TermY = right < screen::Columns ? y : 0;
+}
+
+void RepaintStaleRow() {
+    if (StaleRow == 0) return;
+    int row = StaleRow;
+    StaleRow = 0;
+    RepaintRow(1, screen::Columns, row);
+}
+
+bool AlreadyShown(int x, int y, unsigned char ch, unsigned char attribute) {
+    if (!ScreenKnown || y == StaleRow) return false;
+    screen::Cell cell = screen::At(x, y);
+    return cell.ch == ch && cell.attr == attribute;
+}
+
+// The model scrolled up at its bottom row: the terminal does the same, the
+// new row in the attribute's background as in the model.
+void ScrollTerminalUp(unsigned char fillAttribute) {
+    RepaintStaleRow();
+    int bottom = screen::Rows();
+    if (TermY != bottom) {
+        term::Append(vt::CursorTo(1, bottom));
+        TermX = 1;
+        TermY = bottom;
+    }
+    term::UseAttribute(fillAttribute);
+    term::Append(vt::Index);
 }
 
 // Without a terminal only the model changes; the lister's running count
@@ -26,32 +95,40 @@ void ShowCursorWhereModelHasIt() {
 // one is asked once per text.
 void WriteGlyph(unsigned char ch, bool tty) {
     unsigned char attribute = screen::CurrentAttribute();
-    if (tty) {
+    int x = screen::CursorX(), y = screen::CursorY();
+    bool drawn = tty && !AlreadyShown(x, y, ch, attribute);
+    if (drawn) {
+        if (y == StaleRow) RepaintStaleRow();
+        PlaceTerminalCursor();
         term::UseAttribute(attribute);
         term::Append(cp437::Glyph(ch));
+        TermX = x < screen::Columns ? x + 1 : 0;
+        if (TermX == 0) TermY = 0;
     }
-    if (screen::ModelPutGlyph(ch, attribute, attribute) && tty) {
-        // A terminal wider than 80 columns would go on in column 81.
+    bool atBottom = y == screen::Rows();
+    if (!screen::ModelPutGlyph(ch, attribute, attribute) || !tty) return;
+    // Wrapped. A terminal wider than 80 columns would go on in column 81.
+    if (!atBottom) return;  // the cursor is placed when next needed
+    if (drawn) {
+        TermX = 1;
+        TermY = y;
         term::Append("\r");
-        term::Append(vt::Index);
     }
+    ScrollTerminalUp(attribute);
 }
 
 void WriteConsoleByte(unsigned char ch, bool tty) {
     switch (ch) {
         case '\r':
             screen::ModelCarriageReturn();
-            if (tty) term::Append("\r");
             break;
         case '\n':
             // The row that scrolls in takes the terminal's background.
-            if (tty) term::UseAttribute(screen::CurrentAttribute());
-            screen::ModelLineDown(screen::CurrentAttribute());
-            if (tty) term::Append(vt::Index);
+            if (screen::ModelLineDown(screen::CurrentAttribute()) && tty)
+                ScrollTerminalUp(screen::CurrentAttribute());
             break;
         case '\b':
             screen::ModelBackspace();
-            if (tty) term::Append("\b");
             break;
         case '\a':
             if (tty) term::Append("\a");
@@ -66,18 +143,8 @@ void WriteConsoleText(std::string_view text) {
     for (unsigned char ch : text) WriteConsoleByte(ch, tty);
 }
 
-void RepaintRow(int left, int right, int y) {
-    term::Append(vt::CursorTo(left, y));
-    for (int x = left; x <= right; ++x) {
-        screen::Cell cell = screen::At(x, y);
-        term::UseAttribute(cell.attr);
-        term::Append(cp437::Glyph(cell.ch));
-    }
-}
-
 // A whole-width block moved by one row is what the viewer does on every
-// arrow key: let the terminal scroll it rather than redraw it all. The row
-// left behind keeps its old content in the model, so it is drawn again.
+// arrow key: let the terminal scroll it rather than redraw it all.
 void ScrollBlockOneRow(int top, int bottom, int destTop) {
     bool up = destTop < top;
     int regionTop = up ? destTop : top;
@@ -86,8 +153,9 @@ void ScrollBlockOneRow(int top, int bottom, int destTop) {
     term::Append(vt::CursorTo(1, up ? regionBottom : regionTop));
     term::Append(up ? vt::Index : vt::ReverseIndex);
     term::Append(vt::ResetScrollRegion);
-    int leftBehind = up ? bottom : top;
-    RepaintRow(1, screen::Columns, leftBehind);
+    TermX = 1;  // the region's reset homes the cursor
+    TermY = 1;
+    StaleRow = up ? bottom : top;
 }
 
 bool BlockInside(int left, int top, int right, int bottom) {
@@ -123,6 +191,23 @@ int FormatAndWrite(void (*write)(std::string_view), const char* format, va_list 
     return length;
 }
 
+void SettleTerminal() {
+    if (!term::HasTty()) return;
+    RepaintStaleRow();
+    PlaceTerminalCursor();
+}
+
+void TerminalCursorFollowedModel() {
+    TermX = screen::CursorX();
+    TermY = screen::CursorY();
+}
+
+void ResetConsoleTerminal() {
+    CursorUnknown();
+    StaleRow = 0;
+    ScreenKnown = false;
+}
+
 void StartForRealRun() {
     host::TakeClosedStandardDescriptors();
     term::StartRealRun();
@@ -133,6 +218,7 @@ void StartForRealRun() {
         y = rows;
     }
     screen::ModelReset(rows, x, y);
+    ResetConsoleTerminal();
     ResetStdout(term::StdoutIsConsoleTty());
     ResetKeyboard();
 }
@@ -183,23 +269,38 @@ void putglyph(int c) {
     WriteGlyph(static_cast<unsigned char>(c), term::HasTty());
 }
 
-// Out-of-screen positions are ignored, as the PC console does.
+// Out-of-screen positions are ignored, as the PC console does. The
+// terminal's cursor follows when something is drawn or the user may look.
 void gotoxy(int x, int y) {
     if (!screen::InsideScreen(x, y)) return;
     screen::ModelGoto(x, y);
-    ShowCursorWhereModelHasIt();
 }
 
 void clrscr() {
     screen::ModelClear(screen::CurrentAttribute());
+    if (!term::HasTty()) return;
     term::UseAttribute(screen::CurrentAttribute());
     term::Append(vt::EraseScreen);
     term::Append(vt::CursorHome);
+    TermX = 1;
+    TermY = 1;
+    StaleRow = 0;
+    ScreenKnown = true;
 }
 
 void clreol() {
-    screen::ModelClearToEndOfRow(screen::CurrentAttribute());
-    term::UseAttribute(screen::CurrentAttribute());
+    unsigned char attribute = screen::CurrentAttribute();
+    int x = screen::CursorX(), y = screen::CursorY();
+    bool blankAlready = ScreenKnown && y != StaleRow;
+    for (int column = x; blankAlready && column <= screen::Columns; ++column)
+        blankAlready = AlreadyShown(column, y, ' ', attribute);
+    screen::ModelClearToEndOfRow(attribute);
+    if (!term::HasTty() || blankAlready) return;
+    // From column 1 the whole stale row is blanked: no need to draw it first.
+    if (y == StaleRow && x == 1) StaleRow = 0;
+    RepaintStaleRow();
+    PlaceTerminalCursor();
+    term::UseAttribute(attribute);
     term::Append(vt::EraseToEndOfRow);
 }
 
@@ -209,19 +310,22 @@ void movetext(int left, int top, int right, int bottom, int destLeft, int destTo
     if (!BlockInside(left, top, right, bottom) ||
         !BlockInside(destLeft, destTop, destRight, destBottom))
         return;
+    bool tty = term::HasTty();
+    if (tty) RepaintStaleRow();  // it would move with the block
     screen::ModelMove(left, top, right, bottom, destLeft, destTop);
-    if (!term::HasTty()) return;
+    if (!tty) return;
     bool wholeWidth = left == 1 && right == screen::Columns && destLeft == 1;
     if (wholeWidth && std::abs(destTop - top) == 1) {
         ScrollBlockOneRow(top, bottom, destTop);
     } else {
         for (int y = destTop; y <= destBottom; ++y) RepaintRow(destLeft, destRight, y);
     }
-    ShowCursorWhereModelHasIt();
 }
 
 void setcursor(int kind) {
     screen::SetCursorVisible(kind != 0);
+    if (!term::HasTty()) return;
+    if (kind != 0) console::SettleTerminal();
     term::Append(kind != 0 ? vt::ShowCursor : vt::HideCursor);
 }
 

@@ -105,6 +105,7 @@ int getch() {
     }
     console::FlushStdout();
     console::EndIfStdoutFailed();
+    console::SettleTerminal();
     term::Flush();
     term::KeyMode(true);
     int code = NextCode();
@@ -115,6 +116,7 @@ int getch() {
 void sleep(int seconds) {
     console::FlushStdout();
     console::EndIfStdoutFailed();
+    console::SettleTerminal();
     term::Flush();
     host::Current().sleepSeconds(seconds);
 }

@@ -52,6 +52,7 @@ void SetProgramName(const char* argv0) {
 
 void HostMessage(const char* format, ...) {
     console::FlushStdout();
+    console::SettleTerminal();
     term::Flush();
     Gathered = ProgramName.empty() ? "" : ProgramName + ": ";
     va_list args;
@@ -61,6 +62,8 @@ void HostMessage(const char* format, ...) {
     Gathered += '\n';
     host::WriteOut(STDERR_FILENO, Gathered.data(), Gathered.size());
     Gathered.clear();
+    // On the terminal the message moved the cursor and may have scrolled.
+    console::ResetConsoleTerminal();
 }
 
 int RunProgram(int argc, char** argv, int (*body)(int, char**)) {
@@ -69,6 +72,7 @@ int RunProgram(int argc, char** argv, int (*body)(int, char**)) {
     int status = RunBody(argc, argv, body);
     console::FlushStdout();
     if (int failed = console::StdoutFailureStatus(); failed != 0 && status == 0) status = failed;
+    console::SettleTerminal();
     term::Flush();
     term::Restore();
     host::Current().programEnded();

@@ -94,6 +94,7 @@ void AppendShown(std::string_view bytes, std::string* out) {
 // model has wrapped at column 80 the terminal would rest there (or run on
 // past it), so it is moved to the next row as the model was.
 void WriteLandingOnTerminal(std::string_view bytes) {
+    console::SettleTerminal();
     term::UseAttribute(screen::NormalAttribute);
     std::string piece;
     for (unsigned char ch : bytes) {
@@ -103,6 +104,7 @@ void WriteLandingOnTerminal(std::string_view bytes) {
         piece += vt::Index;
     }
     term::Append(piece);
+    console::TerminalCursorFollowedModel();
 }
 
 // With no terminal for the console (a test's host) only the model follows.

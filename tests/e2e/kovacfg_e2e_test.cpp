@@ -61,4 +61,26 @@ TEST(KovacfgE2e, FirstScreenShowsInTerminalAsDrawnAndQuitLeavesFileAlone) {
     EXPECT_TRUE(Slurp(dir + "/kova") == before);
 }
 
+// Typed answers are echoed and erased in place: the terminal follows the
+// model through each backspace.
+TEST(KovacfgE2e, EditedAnswersShowAsTheModel) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    if (!std::filesystem::exists(KOVA_BINARY)) GTEST_SKIP() << "the lister is not built";
+    testkit::TempTree tree;
+    std::filesystem::copy_file(KOVA_BINARY, tree.root + "/kova");
+    e2e::Options options;
+    options.command = {KOVACFG_BINARY};
+    options.cwd = tree.root;
+    e2e::Run run = e2e::Start(options);
+    ASSERT_FALSE(run.socket.empty());
+    ASSERT_TRUE(e2e::WaitForText(run, "Your Choice->"));
+    for (const char* key : {"1", "x", "BSpace", "Enter", "2", "Enter", "5", "BSpace", "4", "Enter"})
+        e2e::SendKeys(run, {key});
+    e2e::SendKeys(run, {"4", "BSpace", "3", "Enter"});
+    ASSERT_TRUE(e2e::WaitForExit(run));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(e2e::CompareWithDump(run), "");
+    e2e::Stop(run);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/common/temp_tree.h"
 #include "tests/e2e/tmux_harness.h"
@@ -66,6 +67,42 @@ TEST(ViewerE2e, DownAndEndScrollTheTerminalAsTheModelAndQuitShowsTheCursor) {
     EXPECT_EQ(e2e::CompareWithDump(run), "");
     EXPECT_TRUE(e2e::CapturePane(run).cursorVisible) << "cursor left hidden after the viewer";
     e2e::Stop(run);
+}
+
+// The console scrolls the terminal for each arrow key and draws only what
+// the scroll cannot: mixes of keys, in one and four columns with rows of
+// different lengths, must still leave the terminal equal to the model.
+TEST(ViewerE2e, KeyMixesLeaveTheTerminalEqualToTheModel) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    testkit::TempTree tree;
+    for (int i = 0; i < 300; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "F%03d.%s", i, i % 3 == 0 ? "TXT" : "EXE");
+        tree.File(name, i * 37);
+        if (i % 7 == 6) tree.Dir("D" + std::to_string(i));
+    }
+    struct Case {
+        const char* columns;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases = {
+        {"/4", {"Down", "Down", "Up", "Up", "Up", "PageDown", "Down", "Up", "End", "Up", "Down"}},
+        {"/1", {"Down", "Up", "Down", "Down", "Home", "Up", "PageDown", "Up", "Up", "Down"}},
+        {"/4", {"End", "Up", "Up", "Up", "Home", "Down", "Space", "Up"}},
+    };
+    for (const Case& c : cases) {
+        e2e::Options options;
+        options.command = {KOVA_BINARY, "/o", c.columns};
+        options.cwd = tree.root;
+        e2e::Run run = e2e::Start(options);
+        ASSERT_FALSE(run.socket.empty());
+        ASSERT_TRUE(e2e::WaitForText(run, "q to quit ("));
+        for (const std::string& key : c.keys) e2e::SendKeys(run, {key});
+        e2e::SendKeys(run, {"q"});
+        ASSERT_TRUE(e2e::WaitForExit(run));
+        EXPECT_EQ(e2e::CompareWithDump(run), "") << c.columns << " " << c.keys.size() << " keys";
+        e2e::Stop(run);
+    }
 }
 
 }  // namespace

@@ -235,6 +235,27 @@ TEST_F(ViewerTest, PlainTextModeWritesTheStatusLineOnStandardOutput) {
     EXPECT_NE(out.find(StatusText(25, 131)), std::string::npos);
 }
 
+// What one Down costs on a real terminal: the terminal scrolls the view
+// itself, the row it leaves blank is drawn once (not first the old one
+// again), and of the status line only the count is rewritten. A full screen
+// of four columns, names in several colours, directories among them.
+TEST_F(ViewerTest, DownSendsTheTerminalAtMost300Bytes) {
+    Build(800, 4, 0, 7);
+    auto bytesFor = [&](int downs) {
+        testhost::StartWithTerminal(Rows, true);
+        ScreenRows = Rows - 1;
+        ScrollMode = 1;
+        screen::ScriptKeys(Times(downs, Down));
+        ExitStatusOf([&] { ScrollView(lines); });
+        return testhost::TakeTerminalBytes().size() + screen::TakeStdout().size();
+    };
+    const int downs = 50;
+    size_t opening = bytesFor(0);
+    size_t perDown = (bytesFor(downs) - opening) / downs;
+    EXPECT_LE(perDown, 300u);
+    ExpectView(downs);
+}
+
 TEST_F(ViewerTest, NoRoomForTheLineTableEndsWithStatusOneAndTheCursorShown) {
     Build(125);
     screen::StartForTest(Rows, false);
