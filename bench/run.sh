@@ -17,9 +17,13 @@ cmake --build build-bench -j "$(nproc)" --target kova listing_bench >/dev/null
 kova=${KOVA:-$PWD/build-bench/kova}
 bench=build-bench/bench/listing_bench
 echo "kova: $kova"
-echo "cores: $(nproc); medians of $rounds alternated rounds (3 at 1,000,000)"
+# Other work on the machine takes cores from kova's examining threads but
+# not from ls -l, which uses one: the load is printed to read the ratios by.
+echo "cores: $(nproc); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "medians of $rounds alternated rounds (3 at 1,000,000)"
 "$bench" large "$kova" 100000 "$rounds"
 "$bench" large "$kova" 1000000 3
 "$bench" small "$kova" "$((rounds * 4))"
 python3 bench/terminal_bench.py viewer "$kova"
 python3 bench/terminal_bench.py progress "$kova"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

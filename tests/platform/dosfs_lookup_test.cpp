@@ -3,6 +3,8 @@
 // however many lookups came before and whatever changed on the host since.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -97,6 +99,29 @@ TEST_F(LookupTest, WhatTheHostChangedIsNotAnsweredFromMemory) {
     RunInOrder({
         {"", "SUBFOL~1", {"real.txt"}},
     });
+}
+
+// getcwd names a directory from the few names that bear on its alias; the
+// name must be the one the whole directory gives it, whatever else is there.
+TEST_F(DosFsTest, OneNameIsTheNameItsWholeDirectoryGivesIt) {
+    std::vector<std::string> names = {
+        "longname01", "longname02", "longname03", "longname04", "longname05", "longname06",
+        "longname07", "longname08", "longname09", "longname10", "longname11", "longn x",
+        "LONGN~10",   "abcde~10",   "Sub Folder", "sub folder", "Sub Folders", "s u b f o l",
+        "SUBFOL~1.TXT", ".sub folder", " .c", "\xc3\xa9t\xc3\xa9 long", "_under score",
+        "~tilde name", "x.y.z.long", "plain.txt",
+    };
+    for (const std::string& name : names) tree.File(name);
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> whole = dos::DosNamesFor(sorted);
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        std::string one;
+        ASSERT_EQ(dos::DosNameOfOne(tree.root, sorted[i], &one), 0) << sorted[i];
+        EXPECT_EQ(one, whole[i]) << sorted[i];
+    }
+    std::string missing;
+    EXPECT_EQ(dos::DosNameOfOne(tree.root, "not there at all", &missing), ENOENT);
 }
 
 }  // namespace
