@@ -1,3 +1,4 @@
+// The extension colour table: built from the block in memory, and the colour each entry is listed in.
 #include "lister/colortable.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Column arrangement: the sorted list put into display order, down the columns with fillers.
 #include "lister/columns.h"
 
 #include "lister/entrylist.h"

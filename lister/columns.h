@@ -1,3 +1,4 @@
+// Column arrangement of the sorted list.
 #pragma once
 
 // Reorders the list so that, read row by row, the sorted entries run down the

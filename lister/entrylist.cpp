@@ -1,3 +1,4 @@
+// The entry list: each found entry classified, summed (saturating) and sorted by the chosen order.
 #include "lister/entrylist.h"
 
 #include <algorithm>

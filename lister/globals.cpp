@@ -1,3 +1,4 @@
+// The lister's globals and their start values.
 #include "lister/globals.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The lister from start to end: options, path resolution, the disk query, reading the entries with
+// their progress counter, the listing and the finish.
 #include "lister/kova.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The lister's start-up and run, and its steps for tests.
 #pragma once
 
 #include <cstdint>

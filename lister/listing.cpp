@@ -1,3 +1,5 @@
+// The paged listing: "No Files Found.", the viewer for a long /o listing, or every line with a
+// pause after each screenful.
 #include "lister/listing.h"
 
 #include "lister/columns.h"

@@ -1,3 +1,4 @@
+// The listing after reading: paging and the scrolling viewer.
 #pragma once
 
 // The whole listing after reading: "No Files Found.", the viewer, or the

@@ -1,3 +1,4 @@
+// The kova program: its body run with the terminal restored however it ends.
 #include "lister/kova.h"
 #include "platform/console/program.h"
 

@@ -1,3 +1,4 @@
+// Text comparison with a..z folded to A..Z, as the orders and the colour table compare.
 #include "lister/textcmp.h"
 
 #include "common/ascii.h"

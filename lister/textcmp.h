@@ -1,3 +1,4 @@
+// Text comparison in the DOS way: a..z folded, other bytes unsigned.
 #pragma once
 
 // Compares two zero-terminated texts with a..z folded to A..Z and every other

@@ -1,3 +1,4 @@
+// The colour table: the shipped block, the colour rule by extension and kind, markers carried once.
 #include <gtest/gtest.h>
 
 #include <fstream>

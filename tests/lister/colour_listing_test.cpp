@@ -1,3 +1,4 @@
+// The colour listing on the screen model: pieces, colours, box characters and the progress counter.
 #include <gtest/gtest.h>
 
 #include "lister/lines.h"

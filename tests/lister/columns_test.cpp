@@ -1,3 +1,4 @@
+// Column arrangement: display orders and fillers.
 #include <gtest/gtest.h>
 
 #include "lister/columns.h"

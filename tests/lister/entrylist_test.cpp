@@ -1,3 +1,4 @@
+// The entry list: name splits, each order with its tie-breaks, sums and running out of memory.
 #include <gtest/gtest.h>
 
 #include <limits>

@@ -1,3 +1,4 @@
+// Names that would act as controls or break a line, listed as data.
 #include <gtest/gtest.h>
 
 #include <sstream>

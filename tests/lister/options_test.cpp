@@ -1,3 +1,5 @@
+// Options, KOVA, the help screen, path arguments (DOS and absolute host paths), standard output
+// kinds, host messages and the disk query.
 #include <gtest/gtest.h>
 
 #include "lister/options.h"

@@ -1,3 +1,4 @@
+// The paged listing: pauses, the prompt and quitting.
 #include <gtest/gtest.h>
 
 #include "tests/lister/listing_fixture.h"

@@ -1,3 +1,4 @@
+// The plain-text listing, written out whole for each column count and order.
 #include <gtest/gtest.h>
 
 #include "tests/lister/listing_fixture.h"

@@ -1,3 +1,4 @@
+// The scrolling viewer: every key against the listing rendered once in full.
 #include <gtest/gtest.h>
 
 #include <cstdio>
