@@ -3,19 +3,30 @@
 # short while (FUZZ_SECONDS, 20 by default), all at once, seeded from the
 # checked-in corpus in tests/fuzz/corpus/. New inputs stay in build-fuzz/;
 # an input that breaks a target is kept there and named, and the run fails.
-# Without clang it says so and does nothing.
+# Without clang (FUZZ_CXX names another) or its libFuzzer it says so and does
+# nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
-if ! command -v clang++ >/dev/null; then
-    echo "fuzz: clang++ is not installed; the fuzz targets are skipped (their corpus still replays under ctest)"
+cxx="${FUZZ_CXX:-clang++}"
+if ! command -v "$cxx" >/dev/null; then
+    echo "fuzz: $cxx is not installed; the fuzz targets are skipped (their corpus still replays under ctest)"
+    exit 0
+fi
+probe='extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }'
+if ! echo "$probe" | "$cxx" -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
+    echo "fuzz: $cxx has no libFuzzer; the fuzz targets are skipped (scripts/install-deps.sh --test installs it)"
     exit 0
 fi
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DKORVALA_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$jobs" >/dev/null
+mkdir -p build-fuzz
+if ! { cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
+        -DKORVALA_FUZZ=ON && cmake --build build-fuzz -j "$jobs"; } >build-fuzz/build.log 2>&1; then
+    echo "fuzz: the fuzz build failed (build-fuzz/build.log):"
+    grep -E 'error|Error' build-fuzz/build.log | head -20
+    exit 1
+fi
 
 targets=(keydecode options dosnames wildcard toolfile)
 pids=()

@@ -1,7 +1,8 @@
 // Fuzzes wildcard searches: a directory made of the input's names is
 // searched with the input's pattern, and what findfirst/findnext deliver must
 // be exactly the names that a small 11-character template matcher, written
-// here from the rule, accepts among everything "*.*" delivers.
+// here from the rule, accepts among everything "*.*" delivers. No name
+// delivered holds a control byte.
 //
 // Input: the pattern, a NUL byte, then host names separated by "/" or NUL.
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,8 +73,14 @@ std::vector<std::string> Found(const std::string& pattern) {
     std::vector<std::string> names;
     dos::ffblk rec{};
     for (int done = dos::findfirst(pattern.c_str(), &rec, dos::FA_LISTING); done == 0;
-         done = dos::findnext(&rec))
-        names.push_back(rec.ff_name);
+         done = dos::findnext(&rec)) {
+        // A name is data on the listing's screen: it ends inside its field
+        // and carries no byte a terminal would act on.
+        std::string_view name(rec.ff_name, strnlen(rec.ff_name, sizeof rec.ff_name));
+        FUZZ_REQUIRE(!name.empty() && name.size() < sizeof rec.ff_name);
+        for (unsigned char c : name) FUZZ_REQUIRE(c >= 0x20 && c != 0x7F);
+        names.emplace_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
