@@ -64,6 +64,38 @@ TEST(KovaE2e, PausedListingQuitAtThePromptEqualsTheModel) {
 
 std::string ReadFile(const std::string& path);
 
+// In a terminal, standard output that is a pipe or a file still gets the
+// whole listing as plain text: no pause waits for a key nobody can see, no
+// progress counter lands in it, and KOVA still counts.
+TEST(KovaE2e, ListingIntoAPipeOrAFileRunsStraightThroughAsPlainText) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    TempTree dir, elsewhere;  // the output file must not be listed itself
+    for (int i = 0; i < 40; ++i) dir.File("file" + std::to_string(i) + ".txt", 10);
+    const std::string kova = KOVA_BINARY;
+    for (const std::string& into : {std::string(" | cat > "), std::string(" > ")}) {
+        SCOPED_TRACE(into);
+        const std::string out = elsewhere.root + "/out";
+        e2e::Options options;
+        options.command = {"/bin/sh", "-c", "KOVA=2o " + kova + into + out};
+        options.cwd = dir.root;
+        options.rows = 15;
+        e2e::Run run = e2e::Start(options);
+        ASSERT_FALSE(run.socket.empty());
+        ASSERT_TRUE(e2e::WaitForExit(run)) << "it waited for a key";
+        EXPECT_EQ(run.status, 0);
+        e2e::Stop(run);
+        std::string listing = ReadFile(out);
+        EXPECT_EQ(listing.rfind("Korvala 1.0a\nPath: ", 0), 0u) << listing;
+        EXPECT_EQ(listing.find("Press Any Key"), std::string::npos);
+        EXPECT_EQ(listing.find("Reading Files"), std::string::npos);
+        EXPECT_EQ(listing.find('\x1b'), std::string::npos) << "no colour in plain text";
+        // Two columns from KOVA, whose /o viewer is ignored: 42 entries.
+        EXPECT_NE(listing.find("---------------------------------------+"), std::string::npos);
+        EXPECT_NE(listing.find("  42 files totaling"), std::string::npos);
+        std::remove(out.c_str());
+    }
+}
+
 // Killed while it waits for a key in raw mode, the lister still leaves the
 // terminal echoing and in line mode for the shell that follows.
 TEST(KovaE2e, TerminatedWhileWaitingLeavesTheTerminalAsFound) {
