@@ -2,6 +2,8 @@
 // sequences that make the terminal show the same.
 #include "platform/console/console.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -213,7 +215,8 @@ void StartForRealRun() {
     term::StartRealRun();
     int rows = term::ScreenRowsFromHost();
     int x = 1, y = rows;
-    if (!term::AskCursor(x, y)) {
+    std::string typed;
+    if (!term::AskCursor(x, y, &typed)) {
         x = 1;
         y = rows;
     }
@@ -221,6 +224,9 @@ void StartForRealRun() {
     ResetConsoleTerminal();
     ResetStdout(term::StdoutIsConsoleTty());
     ResetKeyboard();
+    // Typed before the answer: the program's own keys when it reads that
+    // terminal; otherwise they were meant for no one this program knows.
+    if (host::Current().isControllingTerminal(STDIN_FILENO)) KeepTypedKeys(typed);
 }
 
 }  // namespace console

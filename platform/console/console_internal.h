@@ -40,5 +40,7 @@ void ResetStdout(bool landsOnScreen);
 
 // Keyboard: nothing queued, input not ended.
 void ResetKeyboard();
+// Bytes typed before the keyboard started reading: its first keys.
+void KeepTypedKeys(const std::string& bytes);
 
 }  // namespace console

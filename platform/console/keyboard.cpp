@@ -32,21 +32,45 @@ bool StdinIsTerminal() {
     return host::Current().isTerminal(STDIN_FILENO);
 }
 
+// The terminal's late answer to the start-up cursor query arrives among
+// the keys when standard input is that terminal.
+bool StdinIsOurTerminal() {
+    return host::Current().isControllingTerminal(STDIN_FILENO);
+}
+
+void AppendUndecoded(std::string_view keys) {
+    Bytes.erase(0, Front);  // decoded bytes go only now, so each is moved once
+    Front = 0;
+    Bytes.append(keys);
+}
+
 // Waits up to `millis` (-1: as long as it takes) for bytes of standard input.
 // False when none came; at the end of input it also marks the input ended.
 bool ReadMore(int millis) {
-    if (InputEnded) return false;
-    char buffer[256];
-    long n = host::Current().readKeys(buffer, sizeof buffer, millis);
-    if (n < 0) return false;
-    if (n == 0) {
-        InputEnded = true;
-        return false;
+    while (!InputEnded) {
+        // A held start of the answer (an Escape key, perhaps) waits no
+        // longer than an escape sequence would.
+        bool holding = term::HoldingCursorAnswerStart();
+        char buffer[256];
+        long n = host::Current().readKeys(buffer, sizeof buffer,
+                                          holding ? TerminalSequenceMillis : millis);
+        if (n == 0) InputEnded = true;
+        std::string keys;
+        if (n <= 0) {
+            if (!holding) return false;
+            term::ReleaseCursorAnswerStart(&keys);  // no answer came: they were keys
+        } else if (term::CursorAnswerDue() && StdinIsOurTerminal()) {
+            term::FilterCursorAnswer(std::string_view(buffer, static_cast<size_t>(n)), &keys);
+        } else {
+            keys.assign(buffer, static_cast<size_t>(n));
+        }
+        if (!keys.empty()) {
+            AppendUndecoded(keys);
+            return true;
+        }
+        // All of it was the answer: the key asked for is still to come.
     }
-    Bytes.erase(0, Front);  // decoded bytes go only now, so each is moved once
-    Front = 0;
-    Bytes.append(buffer, static_cast<size_t>(n));
-    return true;
+    return false;
 }
 
 bool NothingUndecoded() {
@@ -82,6 +106,10 @@ int NextCode() {
 }  // namespace
 
 namespace console {
+
+void KeepTypedKeys(const std::string& bytes) {
+    AppendUndecoded(bytes);
+}
 
 void ResetKeyboard() {
     Codes.clear();

@@ -74,6 +74,7 @@ int RunProgram(int argc, char** argv, int (*body)(int, char**)) {
     if (int failed = console::StdoutFailureStatus(); failed != 0 && status == 0) status = failed;
     console::SettleTerminal();
     term::Flush();
+    term::DrainCursorAnswer();
     term::Restore();
     host::Current().programEnded();
     return status;

@@ -35,7 +35,6 @@ bool HandlersInstalled = false;
 bool StartedInBackground = false;
 
 constexpr size_t FlushThreshold = 8192;
-constexpr int CursorAnswerMillis = 200;
 
 using host::WriteAll;
 
@@ -111,36 +110,6 @@ void InstallHandlers() {
 void SaveModesOnce() {
     if (HaveSavedModes || !isatty(STDIN_FILENO)) return;
     if (tcgetattr(STDIN_FILENO, &SavedModes) == 0) HaveSavedModes = 1;
-}
-
-long MillisSince(const timespec& start) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-}
-
-// Reads the answer ESC [row;colR, skipping whatever arrives before it.
-bool ReadCursorAnswer(int fd, int& x, int& y) {
-    std::string answer;
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    for (;;) {
-        long left = CursorAnswerMillis - MillisSince(start);
-        pollfd p{fd, POLLIN, 0};
-        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
-        char c;
-        if (read(fd, &c, 1) != 1) return false;
-        answer += c;
-        if (c != 'R') continue;
-        size_t esc = answer.rfind("\x1b[");
-        if (esc == std::string::npos) continue;
-        int row = 0, col = 0;
-        if (std::sscanf(answer.c_str() + esc, "\x1b[%d;%dR", &row, &col) == 2) {
-            x = col;
-            y = row;
-            return true;
-        }
-    }
 }
 
 // Between key reads the terminal neither echoes nor edits lines, so keys
@@ -223,26 +192,6 @@ int ScreenRowsFromHost() {
         if (end != lines && *end == '\0' && claimed > 0) return screen::KeptRows(claimed);
     }
     return 25;
-}
-
-bool AskCursor(int& x, int& y) {
-    if (TtyFd < 0) return false;
-    int in = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (in < 0) return false;
-    struct termios before {};
-    bool found = false;
-    if (tcgetattr(in, &before) == 0) {
-        struct termios raw = before;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        tcsetattr(in, TCSANOW, &raw);
-        WriteAll(TtyFd, vt::AskCursorPosition, Length(vt::AskCursorPosition));
-        found = ReadCursorAnswer(in, x, y);
-        tcsetattr(in, TCSANOW, &before);
-    }
-    close(in);
-    return found;
 }
 
 // An fd opened from /dev/tty reports the generic device, not the terminal

@@ -107,6 +107,7 @@ void Start(int rows, bool stdoutIsScreen, bool hasTerminal) {
     Fake.hasTerminal = hasTerminal;
     Fake.stdoutIsTerminal = stdoutIsScreen;
     host::Install(FakeServices);
+    term::DrainCursorAnswer();  // none is due from an earlier test
     term::Open();
     screen::ModelReset(rows, 1, 1);
     console::ResetStdout(stdoutIsScreen);

@@ -1,0 +1,91 @@
+// The cursor-position answer scanner: a small state machine over bytes.
+#include "platform/console/cursor_answer.h"
+
+namespace term {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Rows and columns past this are no answer a terminal gives.
+constexpr int Largest = 100000;
+
+int AddDigit(int number, char c) {
+    int next = number * 10 + (c - '0');
+    return next > Largest ? Largest + 1 : next;
+}
+
+}  // namespace
+
+// True when `c` continues (or completes) the answer being held.
+bool CursorAnswerScanner::Take(char c) {
+    switch (state_) {
+        case State::Idle:
+            if (c != '\x1b') return false;
+            state_ = State::Escape;
+            return true;
+        case State::Escape:
+            if (c != '[') return false;
+            state_ = State::Bracket;
+            return true;
+        case State::Bracket:
+            if (!IsDigit(c)) return false;
+            partRow_ = AddDigit(0, c);
+            state_ = State::Row;
+            return true;
+        case State::Row:
+            if (IsDigit(c)) {
+                partRow_ = AddDigit(partRow_, c);
+                return partRow_ <= Largest;
+            }
+            if (c != ';') return false;
+            partColumn_ = -1;
+            state_ = State::Column;
+            return true;
+        case State::Column:
+            if (IsDigit(c)) {
+                partColumn_ = AddDigit(partColumn_ < 0 ? 0 : partColumn_, c);
+                return partColumn_ <= Largest;
+            }
+            if (c != 'R' || partColumn_ < 0) return false;
+            row_ = partRow_;
+            column_ = partColumn_;
+            found_ = true;
+            state_ = State::Idle;
+            held_.clear();
+            return true;
+    }
+    return false;
+}
+
+bool CursorAnswerScanner::Feed(std::string_view bytes, std::string* passed) {
+    for (char c : bytes) {
+        if (found_) {
+            // One answer was asked for; what follows it is ordinary input.
+            passed->push_back(c);
+            continue;
+        }
+        if (Take(c)) {
+            if (!found_) held_.push_back(c);
+            continue;
+        }
+        // Not an answer after all: what was held is input, and this byte may
+        // begin the real answer.
+        Release(passed);
+        if (Take(c))
+            held_.push_back(c);
+        else
+            passed->push_back(c);
+    }
+    return found_;
+}
+
+void CursorAnswerScanner::Release(std::string* passed) {
+    passed->append(held_);
+    held_.clear();
+    state_ = State::Idle;
+}
+
+}  // namespace term

@@ -1,0 +1,136 @@
+// A terminal that answers the start-up cursor query late: the answer is
+// read by the program however late it comes (within reason), never left in
+// the terminal's input for the shell; keys typed before it stay keys.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/common/temp_tree.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct SlowTerminalRun {
+    std::vector<std::string> args;  // after the program's name
+    bool stdinIsTerminal = true;
+    std::string typedBefore;  // sent right after the question
+    int answerMillis = 400;   // when the answer follows the question
+    std::string typedAfter;   // sent 200 ms after the answer
+};
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+    int leftInInput = -1;  // bytes the next program would read
+};
+
+Outcome RunOnSlowTerminal(const std::string& dir, const SlowTerminalRun& run) {
+    Outcome outcome;
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return outcome;
+    std::string name = ptsname(master);
+    int slave = open(name.c_str(), O_RDWR | O_NOCTTY);
+    // Raw, so that what waits in the input counts whether or not it ends a line.
+    struct termios modes {};
+    tcgetattr(slave, &modes);
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    tcsetattr(slave, TCSANOW, &modes);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ioctl(slave, TIOCSWINSZ, &size);
+    pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        int tty = open(name.c_str(), O_RDWR);  // becomes the controlling terminal
+        if (tty < 0 || chdir(dir.c_str()) != 0) _exit(126);
+        dup2(run.stdinIsTerminal ? tty : open("/dev/null", O_RDONLY), 0);
+        dup2(tty, 1);
+        dup2(open("/dev/null", O_WRONLY), 2);
+        std::vector<char*> argv{const_cast<char*>("kova")};
+        for (const auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(KOVA_RELEASE_BINARY, argv.data());
+        _exit(127);
+    }
+    Clock::time_point asked{}, answered{};
+    bool answerSent = false, afterSent = false, exited = false;
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline && !(exited && answerSent)) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 20) > 0) {
+            char buffer[4096];
+            ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0) outcome.output.append(buffer, static_cast<size_t>(n));
+        }
+        if (asked == Clock::time_point{} && outcome.output.find("\x1b[6n") != std::string::npos) {
+            asked = Clock::now();
+            if (!run.typedBefore.empty())
+                (void)!write(master, run.typedBefore.data(), run.typedBefore.size());
+        }
+        auto since = [](Clock::time_point t) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+        };
+        if (asked != Clock::time_point{} && !answerSent && since(asked) >= run.answerMillis) {
+            (void)!write(master, "\x1b[5;1R", 6);
+            answerSent = true;
+            answered = Clock::now();
+        }
+        if (answerSent && !afterSent && since(answered) >= 200) {
+            if (!run.typedAfter.empty())
+                (void)!write(master, run.typedAfter.data(), run.typedAfter.size());
+            afterSent = true;
+        }
+        int status = 0;
+        if (!exited && waitpid(child, &status, WNOHANG) == child) {
+            exited = true;
+            outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    if (!exited) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    usleep(100 * 1000);  // an answer written after the end has arrived by now
+    int waiting = -1;
+    if (ioctl(slave, FIONREAD, &waiting) == 0) outcome.leftInInput = waiting;
+    close(slave);
+    close(master);
+    return outcome;
+}
+
+TEST(CursorAnswerE2e, LateAnswerIsNeverLeftForTheNextProgram) {
+    testkit::TempTree tree;
+    for (int i = 0; i < 60; ++i) tree.File("F" + std::to_string(i) + ".TXT", i);
+    struct Case {
+        const char* name;
+        SlowTerminalRun run;
+        std::string shown;  // the output holds this
+    };
+    const std::vector<Case> cases = {
+        {"listing, keys from the terminal", {{"/t", "/p"}, true, "", 400, ""}, "F0"},
+        {"listing, keys from elsewhere", {{"/t", "/p"}, false, "", 400, ""}, "F0"},
+        {"a slower answer", {{"/t", "/p"}, true, "", 800, ""}, "F0"},
+        // Down typed before the answer is the viewer's first key: the
+        // terminal scrolls the view by one.
+        {"viewer", {{"/o", "/1"}, true, "\x1b[B", 400, "q"}, "\x1b[1;24r"},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = RunOnSlowTerminal(tree.root, c.run);
+        EXPECT_EQ(outcome.status, 0) << c.name;
+        EXPECT_EQ(outcome.leftInInput, 0) << c.name;
+        EXPECT_NE(outcome.output.find(c.shown), std::string::npos) << c.name;
+    }
+}
+
+}  // namespace
