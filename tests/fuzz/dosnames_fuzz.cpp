@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dosfs/internal.h"
+#include "tests/fuzz/host_names.h"
 #include "tests/fuzz/require.h"
 
 namespace {
@@ -19,20 +21,8 @@ namespace {
 // The input's host names: split at "/", which no host name holds, without
 // "." and "..", sorted by bytes as a directory read delivers them.
 std::vector<std::string> HostNamesOf(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> names;
-    std::string name;
-    auto take = [&] {
-        if (!name.empty() && name != "." && name != ".." && name.size() <= 255) names.push_back(name);
-        name.clear();
-    };
-    for (std::size_t i = 0; i < size; ++i) {
-        char c = static_cast<char>(data[i]);
-        if (c == '/' || c == '\0')
-            take();
-        else
-            name += c;
-    }
-    take();
+    std::vector<std::string> names = fuzzing::HostNamesIn(
+        std::string_view(reinterpret_cast<const char*>(data), size), 255, SIZE_MAX);
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;

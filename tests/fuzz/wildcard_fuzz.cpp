@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/dosfs/dosfs.h"
+#include "tests/fuzz/host_names.h"
 #include "tests/fuzz/require.h"
 #include "tests/fuzz/scratch.h"
 
@@ -99,20 +100,9 @@ Input Split(const std::uint8_t* data, std::size_t size) {
         char c = static_cast<char>(data[i]);
         if (c != '/' && c != '\\' && c != ':') in.pattern += c;
     }
-    std::string name;
-    auto take = [&] {
-        if (!name.empty() && name != "." && name != ".." && name.size() <= 64 && in.names.size() < 16)
-            in.names.push_back(name);
-        name.clear();
-    };
-    for (++i; i < size; ++i) {
-        char c = static_cast<char>(data[i]);
-        if (c == '/' || c == '\0')
-            take();
-        else
-            name += c;
-    }
-    take();
+    if (i < size)
+        in.names = fuzzing::HostNamesIn(
+            std::string_view(reinterpret_cast<const char*>(data) + i + 1, size - i - 1), 64, 16);
     return in;
 }
 
