@@ -64,6 +64,35 @@ TEST(KovaE2e, PausedListingQuitAtThePromptEqualsTheModel) {
 
 std::string ReadFile(const std::string& path);
 
+std::string PaneRow(const e2e::Screen& pane, int y) {
+    std::string text;
+    for (const e2e::Cell& cell : pane.cells[static_cast<size_t>(y - 1)]) text += cell.glyph;
+    return text;
+}
+
+// Files of /usr/bin's size class once made every four-column row 80
+// characters long: the terminal wrapped each, and the title scrolled away
+// before the first pause. Their sizes now fit the field in K.
+TEST(KovaE2e, BigFilesKeepEveryRowWithinTheScreenAndTheTitleOnTop) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    TempTree dir;
+    for (int i = 0; i < 100; ++i) dir.File("big" + std::to_string(i), 127'015'960);  // sparse
+    e2e::Options options;
+    options.command = {KOVA_BINARY};
+    options.cwd = dir.root;
+    options.env = {{"KOVA", ""}};
+    e2e::Run run = e2e::Start(options);
+    ASSERT_FALSE(run.socket.empty());
+    ASSERT_TRUE(e2e::WaitForText(run, "Q to quit>"));
+    e2e::Screen pane = e2e::CapturePane(run);
+    EXPECT_EQ(PaneRow(pane, 1).rfind("Korvala 1.0a", 0), 0u) << PaneRow(pane, 1);
+    EXPECT_NE(PaneRow(pane, 4).find("124040K"), std::string::npos) << PaneRow(pane, 4);
+    e2e::SendKeys(run, {"q"});
+    ASSERT_TRUE(e2e::WaitForExit(run));
+    EXPECT_EQ(e2e::CompareWithDump(run), "");
+    e2e::Stop(run);
+}
+
 // In a terminal, standard output that is a pipe or a file still gets the
 // whole listing as plain text: no pause waits for a key nobody can see, no
 // progress counter lands in it, and KOVA still counts.
