@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/console/console_internal.h"
-#include "platform/console/cp437.h"
+#include "platform/console/face.h"
 #include "platform/console/host.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/terminal.h"
@@ -19,104 +19,22 @@
 
 namespace {
 
-// What the terminal shows, as far as it differs from the model. The
-// terminal's cursor is moved only when something is drawn there or the
-// user may look (a key wait, a pause, the end), so a text drawn piece by
-// piece with gotoxy costs no moves in between.
-int TermX = 0;  // the terminal's cursor; 0 when not known
-int TermY = 0;
-// A row that a one-row scroll left blank on the terminal while the model
-// keeps its old content there; it is drawn only if nothing blanks it first,
-// which the viewer always does on the next call.
-int StaleRow = 0;
-// Since a clrscr the terminal shows exactly the model (but StaleRow), so a
-// cell that already holds the glyph and attribute to draw is left alone.
-// Before that, rows above the first output hold whatever the shell left.
-bool ScreenKnown = false;
-
-void CursorUnknown() {
-    TermX = 0;
-    TermY = 0;
-}
-
-// The cheapest move that puts the terminal's cursor where the model has it.
-void PlaceTerminalCursor() {
-    int x = screen::CursorX(), y = screen::CursorY();
-    if (TermX == x && TermY == y) return;
-    if (TermY == y && TermX > 0 && x == 1)
-        term::Append("\r");
-    else if (TermY == y && TermX > 1 && x == TermX - 1)
-        term::Append("\b");
-    else
-        term::Append(vt::CursorTo(x, y));
-    TermX = x;
-    TermY = y;
-}
-
-void RepaintRow(int left, int right, int y) {
-    term::Append(vt::CursorTo(left, y));
-    for (int x = left; x <= right; ++x) {
-        screen::Cell cell = screen::At(x, y);
-        term::UseAttribute(cell.attr);
-        term::Append(cp437::Glyph(cell.ch));
-    }
-    // Past column 80 the terminal's cursor waits to wrap or runs on.
-    TermX = right < screen::Columns ? right + 1 : 0;
-    TermY = right < screen::Columns ? y : 0;
-}
-
-void RepaintStaleRow() {
-    if (StaleRow == 0) return;
-    int row = StaleRow;
-    StaleRow = 0;
-    RepaintRow(1, screen::Columns, row);
-}
-
-bool AlreadyShown(int x, int y, unsigned char ch, unsigned char attribute) {
-    if (!ScreenKnown || y == StaleRow) return false;
-    screen::Cell cell = screen::At(x, y);
-    return cell.ch == ch && cell.attr == attribute;
-}
-
-// The model scrolled up at its bottom row: the terminal does the same, the
-// new row in the attribute's background as in the model.
-void ScrollTerminalUp(unsigned char fillAttribute) {
-    RepaintStaleRow();
-    int bottom = screen::Rows();
-    if (TermY != bottom) {
-        term::Append(vt::CursorTo(1, bottom));
-        TermX = 1;
-        TermY = bottom;
-    }
-    term::UseAttribute(fillAttribute);
-    term::Append(vt::Index);
-}
-
 // Without a terminal only the model changes; the lister's running count
 // passes here a million times on a large directory, so whether there is
-// one is asked once per text.
-void WriteGlyph(unsigned char ch, bool tty) {
-    unsigned char attribute = screen::CurrentAttribute();
-    int x = screen::CursorX(), y = screen::CursorY();
-    bool drawn = tty && !AlreadyShown(x, y, ch, attribute);
-    if (drawn) {
-        if (y == StaleRow) RepaintStaleRow();
-        PlaceTerminalCursor();
-        term::UseAttribute(attribute);
-        term::Append(cp437::Glyph(ch));
-        TermX = x < screen::Columns ? x + 1 : 0;
-        if (TermX == 0) TermY = 0;
-    }
-    bool atBottom = y == screen::Rows();
-    if (!screen::ModelPutGlyph(ch, attribute, attribute) || !tty) return;
-    // Wrapped. A terminal wider than 80 columns would go on in column 81.
-    if (!atBottom) return;  // the cursor is placed when next needed
-    if (drawn) {
-        TermX = 1;
-        TermY = y;
-        term::Append("\r");
-    }
-    ScrollTerminalUp(attribute);
+// one is asked once per text. The face sees the glyph before the model
+// takes it, so that a cell showing it already is not sent again.
+void WriteGlyph(unsigned char ch, unsigned char attribute, bool tty) {
+    int y = screen::CursorY();
+    if (tty) face::Glyph(screen::CursorX(), y, ch, attribute);
+    bool wrapped = screen::ModelPutGlyph(ch, attribute, attribute);
+    // Wrapped at the bottom row: the model scrolled. Elsewhere the terminal's
+    // cursor follows when next needed (a wider terminal would go on in
+    // column 81).
+    if (wrapped && tty && y == screen::Rows()) face::ScrollUp(attribute);
+}
+
+void LineDown(unsigned char fill, bool tty) {
+    if (screen::ModelLineDown(fill) && tty) face::ScrollUp(fill);
 }
 
 void WriteConsoleByte(unsigned char ch, bool tty) {
@@ -125,9 +43,8 @@ void WriteConsoleByte(unsigned char ch, bool tty) {
             screen::ModelCarriageReturn();
             break;
         case '\n':
-            // The row that scrolls in takes the terminal's background.
-            if (screen::ModelLineDown(screen::CurrentAttribute()) && tty)
-                ScrollTerminalUp(screen::CurrentAttribute());
+            // The row that scrolls in takes the current background.
+            LineDown(screen::CurrentAttribute(), tty);
             break;
         case '\b':
             screen::ModelBackspace();
@@ -136,28 +53,13 @@ void WriteConsoleByte(unsigned char ch, bool tty) {
             if (tty) term::Append("\a");
             break;
         default:
-            WriteGlyph(ch, tty);
+            WriteGlyph(ch, screen::CurrentAttribute(), tty);
     }
 }
 
 void WriteConsoleText(std::string_view text) {
     bool tty = term::HasTty();
     for (unsigned char ch : text) WriteConsoleByte(ch, tty);
-}
-
-// A whole-width block moved by one row is what the viewer does on every
-// arrow key: let the terminal scroll it rather than redraw it all.
-void ScrollBlockOneRow(int top, int bottom, int destTop) {
-    bool up = destTop < top;
-    int regionTop = up ? destTop : top;
-    int regionBottom = up ? bottom : bottom + 1;
-    term::Append(vt::ScrollRegion(regionTop, regionBottom));
-    term::Append(vt::CursorTo(1, up ? regionBottom : regionTop));
-    term::Append(up ? vt::Index : vt::ReverseIndex);
-    term::Append(vt::ResetScrollRegion);
-    TermX = 1;  // the region's reset homes the cursor
-    TermY = 1;
-    StaleRow = up ? bottom : top;
 }
 
 bool BlockInside(int left, int top, int right, int bottom) {
@@ -194,20 +96,37 @@ int FormatAndWrite(void (*write)(std::string_view), const char* format, va_list 
 }
 
 void SettleTerminal() {
-    if (!term::HasTty()) return;
-    RepaintStaleRow();
-    PlaceTerminalCursor();
-}
-
-void TerminalCursorFollowedModel() {
-    TermX = screen::CursorX();
-    TermY = screen::CursorY();
+    if (term::HasTty()) face::Settle();
 }
 
 void ResetConsoleTerminal() {
-    CursorUnknown();
-    StaleRow = 0;
-    ScreenKnown = false;
+    face::Forget();
+}
+
+// Standard output at the cursor: "\n" also returns to column 1 (the tty's
+// output processing does that), a tab moves to the next stop, and text is in
+// the normal attribute.
+void LandStdoutByte(unsigned char ch, bool acts, bool tty) {
+    if (!acts) {
+        WriteGlyph(ch, screen::NormalAttribute, tty);
+        return;
+    }
+    switch (ch) {
+        case '\n':
+            screen::ModelCarriageReturn();
+            LineDown(screen::NormalAttribute, tty);
+            break;
+        case '\t':
+            screen::ModelTab();
+            break;
+        case '\r':
+        case '\b':
+        case '\a':
+            WriteConsoleByte(ch, tty);
+            break;
+        default:
+            WriteGlyph(ch, screen::NormalAttribute, tty);
+    }
 }
 
 void StartForRealRun() {
@@ -222,6 +141,7 @@ void StartForRealRun() {
     }
     screen::ModelReset(rows, x, y);
     ResetConsoleTerminal();
+    term::Append(face::Start());
     ResetStdout(term::StdoutIsConsoleTty());
     ResetKeyboard();
     // Typed before the answer: the program's own keys when it reads that
@@ -264,7 +184,7 @@ void cputs(const char* text) {
 
 void cputs_glyphs(const char* text) {
     bool tty = term::HasTty();
-    for (const char* c = text; *c != '\0'; ++c) WriteGlyph(static_cast<unsigned char>(*c), tty);
+    for (const char* c = text; *c != '\0'; ++c) WriteGlyph(static_cast<unsigned char>(*c), screen::CurrentAttribute(), tty);
 }
 
 void putch(int c) {
@@ -272,7 +192,7 @@ void putch(int c) {
 }
 
 void putglyph(int c) {
-    WriteGlyph(static_cast<unsigned char>(c), term::HasTty());
+    WriteGlyph(static_cast<unsigned char>(c), screen::CurrentAttribute(), term::HasTty());
 }
 
 // Out-of-screen positions are ignored, as the PC console does. The
@@ -284,30 +204,13 @@ void gotoxy(int x, int y) {
 
 void clrscr() {
     screen::ModelClear(screen::CurrentAttribute());
-    if (!term::HasTty()) return;
-    term::UseAttribute(screen::CurrentAttribute());
-    term::Append(vt::EraseScreen);
-    term::Append(vt::CursorHome);
-    TermX = 1;
-    TermY = 1;
-    StaleRow = 0;
-    ScreenKnown = true;
+    if (term::HasTty()) face::Clear(screen::CurrentAttribute());
 }
 
 void clreol() {
-    unsigned char attribute = screen::CurrentAttribute();
-    int x = screen::CursorX(), y = screen::CursorY();
-    bool blankAlready = ScreenKnown && y != StaleRow;
-    for (int column = x; blankAlready && column <= screen::Columns; ++column)
-        blankAlready = AlreadyShown(column, y, ' ', attribute);
-    screen::ModelClearToEndOfRow(attribute);
-    if (!term::HasTty() || blankAlready) return;
-    // From column 1 the whole stale row is blanked: no need to draw it first.
-    if (y == StaleRow && x == 1) StaleRow = 0;
-    RepaintStaleRow();
-    PlaceTerminalCursor();
-    term::UseAttribute(attribute);
-    term::Append(vt::EraseToEndOfRow);
+    if (term::HasTty())
+        face::ClearToEndOfRow(screen::CursorX(), screen::CursorY(), screen::CurrentAttribute());
+    screen::ModelClearToEndOfRow(screen::CurrentAttribute());
 }
 
 void movetext(int left, int top, int right, int bottom, int destLeft, int destTop) {
@@ -317,14 +220,16 @@ void movetext(int left, int top, int right, int bottom, int destLeft, int destTo
         !BlockInside(destLeft, destTop, destRight, destBottom))
         return;
     bool tty = term::HasTty();
-    if (tty) RepaintStaleRow();  // it would move with the block
+    if (tty) face::BeforeMove();  // a row owed to the terminal would move with the block
     screen::ModelMove(left, top, right, bottom, destLeft, destTop);
     if (!tty) return;
+    // A whole-width block moved by one row is what the viewer does on every
+    // arrow key: the terminal scrolls it rather than have it all redrawn.
     bool wholeWidth = left == 1 && right == screen::Columns && destLeft == 1;
     if (wholeWidth && std::abs(destTop - top) == 1) {
-        ScrollBlockOneRow(top, bottom, destTop);
+        face::ScrollBlock(top, bottom, destTop);
     } else {
-        for (int y = destTop; y <= destBottom; ++y) RepaintRow(destLeft, destRight, y);
+        for (int y = destTop; y <= destBottom; ++y) face::Repaint(destLeft, destRight, y);
     }
 }
 

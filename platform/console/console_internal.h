@@ -22,14 +22,16 @@ void EndIfStdoutFailed();
 int FormatAndWrite(void (*write)(std::string_view), const char* format, va_list args);
 
 // Makes the terminal show exactly the model, its cursor included: before a
-// key wait, a pause, standard output landing on the screen, and the end.
+// key wait, a pause, the end.
 void SettleTerminal();
 // Forgets what the terminal shows (a new start, or a terminal drawn on by
 // something else): the next drawing moves the cursor first and skips
 // nothing.
 void ResetConsoleTerminal();
-// Standard output landed on the terminal: its cursor is where the model's is.
-void TerminalCursorFollowedModel();
+// One byte of standard output that lands on the screen: on the model and,
+// with a terminal, queued for it with the console's own output. A byte that
+// does not act as a control shows its glyph.
+void LandStdoutByte(unsigned char ch, bool acts, bool tty);
 
 // Real run: terminal, rows, the cursor where the terminal has it, and
 // whether standard output lands on the screen.

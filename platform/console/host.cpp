@@ -21,10 +21,9 @@ long WriteFd(int fd, const char* data, std::size_t size) {
 
 long ReadStdin(char* buffer, std::size_t size, int millis) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    int ready;
-    do ready = poll(&p, 1, millis);
-    while (ready < 0 && errno == EINTR);
-    if (ready == 0) return -1;
+    int ready = poll(&p, 1, millis);
+    if (ready < 0 && errno == EINTR) return Interrupted;
+    if (ready <= 0) return -1;
     ssize_t n;
     do n = ::read(STDIN_FILENO, buffer, size);
     while (n < 0 && errno == EINTR);
@@ -56,6 +55,12 @@ int TerminalRows(int fd) {
     return 0;
 }
 
+int TerminalColumns(int fd) {
+    winsize size{};
+    if (fd >= 0 && ioctl(fd, TIOCGWINSZ, &size) == 0) return size.ws_col;
+    return 0;
+}
+
 bool IsTerminal(int fd) {
     return isatty(fd) != 0;
 }
@@ -66,11 +71,16 @@ bool IsControllingTerminal(int fd) {
     return isatty(fd) != 0 && tcgetsid(fd) != -1;
 }
 
+bool InForeground(int fd) {
+    pid_t foreground = tcgetpgrp(fd);
+    return foreground != -1 && foreground == getpgrp();
+}
+
 void NothingToDo() {}
 
 constexpr Services RealServices{WriteFd,      ReadStdin,  SleepSeconds,         Allocate,
-                                Release,      OpenTerminal, TerminalRows,       IsTerminal,
-                                IsControllingTerminal, NothingToDo};
+                                Release,      OpenTerminal, TerminalRows, TerminalColumns,       IsTerminal,
+                                IsControllingTerminal, InForeground, NothingToDo};
 
 // Constant-initialised, so a test host installed by a static initialiser
 // elsewhere is never overwritten.

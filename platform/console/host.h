@@ -14,7 +14,8 @@ struct Services {
     long (*write)(int fd, const char* data, std::size_t size);
     // Key bytes from standard input, waiting at most `millis` (-1: as long
     // as it takes). Bytes read; 0 at the end of input or on a read error;
-    // -1 when none came in time.
+    // -1 when none came in time; Interrupted when a signal (a resize, a
+    // resume) broke the wait, so that the console can draw again first.
     long (*readKeys)(char* buffer, std::size_t size, int millis);
     void (*sleepSeconds)(int seconds);
     // A block of `bytes`, nullptr when there is no memory; `release` frees it.
@@ -23,15 +24,20 @@ struct Services {
     // The controlling terminal opened for the console's output (the same
     // descriptor every call), or -1 when there is none.
     int (*openTerminal)();
-    // Rows of the terminal on `fd`; 0 when it does not say.
+    // Rows and columns of the terminal on `fd`; 0 when it does not say.
     int (*terminalRows)(int fd);
+    int (*terminalColumns)(int fd);
     // isatty(3).
     bool (*isTerminal)(int fd);
     // `fd` is our controlling terminal itself, not merely some terminal.
     bool (*isControllingTerminal)(int fd);
+    // Our process group is the foreground group of the terminal on `fd`.
+    bool (*inForeground)(int fd);
     // Called once a program has ended and the terminal was restored.
     void (*programEnded)();
 };
+
+constexpr long Interrupted = -2;
 
 // The services in use; the real host's until Install replaces them.
 const Services& Current();

@@ -54,6 +54,11 @@ bool ReadMore(int millis) {
         char buffer[256];
         long n = host::Current().readKeys(buffer, sizeof buffer,
                                           holding ? TerminalSequenceMillis : millis);
+        // A resize or a resume broke the wait: the console draws first.
+        if (n == host::Interrupted) {
+            term::Settle();
+            continue;
+        }
         if (n == 0) InputEnded = true;
         std::string keys;
         if (n <= 0) {

@@ -49,32 +49,6 @@ void WriteToFd1(std::string_view bytes) {
 // program ends quietly, with the status a shell shows for SIGPIPE.
 constexpr int ReaderGoneStatus = 128 + 13;
 
-// What one byte of standard output does at the cursor. True when it filled
-// column 80 and the model wrapped at once.
-bool LandByte(unsigned char ch) {
-    using screen::NormalAttribute;
-    if (!Acts(ch)) return screen::ModelPutGlyph(ch, NormalAttribute, NormalAttribute);
-    switch (ch) {
-        case '\r':
-            screen::ModelCarriageReturn();
-            return false;
-        case '\n':
-            screen::ModelCarriageReturn();
-            screen::ModelLineDown(NormalAttribute);
-            return false;
-        case '\b':
-            screen::ModelBackspace();
-            return false;
-        case '\a':
-            return false;
-        case '\t':
-            screen::ModelTab();
-            return false;
-        default:
-            return screen::ModelPutGlyph(ch, NormalAttribute, NormalAttribute);
-    }
-}
-
 // A CP437 byte as UTF-8 at the end of *out; the controls that act stay
 // bytes. Printable ASCII, nearly all a listing holds, is its own glyph.
 void AppendShownByte(unsigned char ch, std::string* out) {
@@ -90,26 +64,14 @@ void AppendShown(std::string_view bytes, std::string* out) {
 
 // Standard output that is the console's terminal joins the console's own
 // output buffer: it is the same device, so the order holds, and a listing
-// costs one write per few kilobytes instead of several per entry. Where the
-// model has wrapped at column 80 the terminal would rest there (or run on
-// past it), so it is moved to the next row as the model was.
-void WriteLandingOnTerminal(std::string_view bytes) {
-    console::SettleTerminal();
-    term::UseAttribute(screen::NormalAttribute);
-    std::string piece;
-    for (unsigned char ch : bytes) {
-        AppendShownByte(ch, &piece);
-        if (!LandByte(ch)) continue;
-        piece += '\r';
-        piece += vt::Index;
-    }
-    term::Append(piece);
-    console::TerminalCursorFollowedModel();
-}
-
-// With no terminal for the console (a test's host) only the model follows.
-void WriteLandingOnModel(std::string_view bytes) {
-    for (unsigned char ch : bytes) LandByte(ch);
+// costs one write per few kilobytes instead of several per entry. It lands
+// on the model, and the face sends the terminal what shows of it (glyphs
+// cut at its width, the rows it scrolls). With no terminal for the console
+// (a test's host) only the model follows, and fd 1 gets the text.
+void WriteLandingOnScreen(std::string_view bytes) {
+    bool tty = term::HasTty();
+    for (unsigned char ch : bytes) console::LandStdoutByte(ch, Acts(ch), tty);
+    if (tty) return;
     std::string shown;
     AppendShown(bytes, &shown);
     WriteToFd1(shown);
@@ -117,10 +79,7 @@ void WriteLandingOnModel(std::string_view bytes) {
 
 void WriteStdout(std::string_view bytes) {
     if (LandsOnScreen) {
-        if (term::HasTty())
-            WriteLandingOnTerminal(bytes);
-        else
-            WriteLandingOnModel(bytes);
+        WriteLandingOnScreen(bytes);
         return;
     }
     AppendShown(bytes, &Pending);

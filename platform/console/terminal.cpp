@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/console/face.h"
 #include "platform/console/host.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/vt_sequences.h"
@@ -44,10 +45,31 @@ void WriteToTerminal(const char* data, size_t size) {
     host::WriteOut(TtyFd, data, size);
 }
 
+void WritePending() {
+    if (Pending.empty()) return;
+    if (TtyFd >= 0) WriteToTerminal(Pending.data(), Pending.size());
+    Pending.clear();
+}
+
 size_t Length(const char* text) {
     size_t n = 0;
     while (text[n] != '\0') ++n;
     return n;
+}
+
+// Set by the handlers, acted on at the next flush or key wait: no drawing
+// happens in a handler.
+volatile sig_atomic_t ResizePending = 0;
+volatile sig_atomic_t ResumePending = 0;
+
+// The modes the program last set, to set again after a resume.
+struct termios AppliedModes;
+volatile sig_atomic_t HaveAppliedModes = 0;
+
+void ApplyModes(const struct termios& modes) {
+    AppliedModes = modes;
+    HaveAppliedModes = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
 // Column 1 or not where the terminal's cursor was left: kept up to date
@@ -89,9 +111,61 @@ void OnTerminatingSignal(int signal, siginfo_t* info, void*) {
     raise(signal);
 }
 
+void OnResize(int) {
+    ResizePending = 1;
+}
+
+void OnContinue(int) {
+    ResumePending = 1;
+}
+
+struct sigaction SuspendAction;
+
+// Ctrl-Z: the terminal as the shell wants it, then stop; after fg the next
+// flush or key wait sets the modes again and draws the screen.
+void OnSuspend(int) {
+    int savedErrno = errno;
+    bool active = !Restored;
+    if (active) {
+        if (HaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
+        if (TtyFd >= 0) WriteAll(TtyFd, vt::Reset, Length(vt::Reset));
+        // The shell's "Stopped" starts a row of its own, as at the end.
+        if (TtyFd >= 0 && AwayFromColumnOne) WriteAll(TtyFd, "\r\n", 2);
+    }
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);
+    // Continued.
+    sigaction(SIGTSTP, &SuspendAction, nullptr);
+    if (active) ResumePending = 1;
+    errno = savedErrno;
+}
+
+// Only for a terminal that is ours: without one a stop needs no restore and
+// there is nothing to draw.
+void InstallTerminalHandlers() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = OnResize;
+    sigaction(SIGWINCH, &action, nullptr);
+    action.sa_handler = OnContinue;
+    sigaction(SIGCONT, &action, nullptr);
+    struct sigaction previous {};
+    sigaction(SIGTSTP, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) return;  // no job control: Ctrl-Z stays ignored
+    SuspendAction = action;
+    SuspendAction.sa_handler = OnSuspend;
+    sigaction(SIGTSTP, &SuspendAction, nullptr);
+}
+
 void InstallHandlers() {
     if (HandlersInstalled) return;
     HandlersInstalled = true;
+    if (TtyFd >= 0) InstallTerminalHandlers();
     struct sigaction action {};
     action.sa_sigaction = OnTerminatingSignal;
     action.sa_flags = SA_SIGINFO;
@@ -122,7 +196,7 @@ void QuietModes() {
     modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    ApplyModes(modes);
 }
 
 }  // namespace
@@ -131,13 +205,17 @@ void Open() {
     TtyFd = host::Current().openTerminal();
     Pending.clear();
     DrawnAttribute = -1;
+    ResizePending = 0;
+    ResumePending = 0;
+    face::Reset();
+    if (TtyFd >= 0)
+        face::Fit(host::Current().terminalColumns(TtyFd), host::Current().terminalRows(TtyFd));
 }
 
 // A program in the background that touched the terminal's modes or asked it
 // anything would be stopped by SIGTTOU; it runs as with no terminal instead.
 bool TerminalIsOursInForeground(int fd) {
-    pid_t foreground = tcgetpgrp(fd);
-    return foreground != -1 && foreground == getpgrp();
+    return host::Current().inForeground(fd);
 }
 
 void StartRealRun() {
@@ -165,14 +243,35 @@ bool HasTty() {
 void Append(const std::string& bytes) {
     if (!HasTty()) return;
     Pending += bytes;
-    if (Pending.size() >= FlushThreshold) Flush();
+    // Mid-drawing: written as it is; a pending redraw waits for a flush.
+    if (Pending.size() >= FlushThreshold) WritePending();
+}
+
+// After a resize or a resume what was queued is stale: the model, complete
+// up to here, is drawn whole instead. In the background (after bg) the
+// terminal is left alone until fg resumes the program again.
+void Redraw() {
+    if (!TerminalIsOursInForeground(TtyFd)) return;
+    if (ResumePending && HaveAppliedModes) tcsetattr(STDIN_FILENO, TCSANOW, &AppliedModes);
+    ResumePending = 0;
+    ResizePending = 0;
+    face::Fit(host::Current().terminalColumns(TtyFd), host::Current().terminalRows(TtyFd));
+    Pending = face::Redraw();
+    DrawnAttribute = -1;
 }
 
 void Flush() {
+    if (TtyFd >= 0 && (ResizePending || ResumePending)) Redraw();
     AwayFromColumnOne = screen::CursorX() != 1;
-    if (Pending.empty()) return;
-    if (TtyFd >= 0) WriteToTerminal(Pending.data(), Pending.size());
-    Pending.clear();
+    WritePending();
+}
+
+void NoteResize() {
+    ResizePending = 1;
+}
+
+void Settle() {
+    if (ResizePending || ResumePending) Flush();
 }
 
 void UseAttribute(unsigned char attribute) {
@@ -215,7 +314,7 @@ void KeyMode(bool raw) {
     modes.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    ApplyModes(modes);
 }
 
 void Restore() {

@@ -21,9 +21,16 @@ void StartRealRun();
 bool InBackground();
 // True when console output reaches a terminal.
 bool HasTty();
-// Queues console output; written with one write() per Flush.
+// Queues console output; written with one write() per Flush. A flush
+// first draws the terminal again when it was resized or resumed, and puts
+// its cursor where the model has it.
 void Append(const std::string& bytes);
 void Flush();
+// The terminal changed size (what the SIGWINCH handler notes).
+void NoteResize();
+// Draws again now when a resize or resume is waiting: a key wait calls it
+// when a signal broke the wait.
+void Settle();
 // Queues the SGR for `attribute` unless the terminal already draws in it.
 void UseAttribute(unsigned char attribute);
 

@@ -24,12 +24,18 @@ inline constexpr const char* ShowCursor = "\x1b[?25h";
 inline constexpr const char* ResetScrollRegion = "\x1b[r";
 // ESC [0m: the terminal's default colours, no blink.
 inline constexpr const char* DefaultAttributes = "\x1b[0m";
+// ESC [?7l / ESC [?7h: autowrap off / on. Off while a program runs, so
+// that a terminal narrower than the model never wraps a row; a glyph in its
+// last column leaves the cursor there.
+inline constexpr const char* AutowrapOff = "\x1b[?7l";
+inline constexpr const char* AutowrapOn = "\x1b[?7h";
 // ESC [6n: ask the terminal where the cursor is; it answers ESC [row;colR.
 inline constexpr const char* AskCursorPosition = "\x1b[6n";
 // What leaves the terminal usable however a program ended: whole-screen
-// scroll region, default colours, a visible cursor. It never clears, and it
-// saves and restores the cursor around the region reset, which homes it.
-inline constexpr const char* Reset = "\0337\033[r\0338\033[0m\033[?25h";
+// scroll region, default colours, autowrap, a visible cursor. It never
+// clears, and it saves and restores the cursor around the region reset,
+// which homes it.
+inline constexpr const char* Reset = "\0337\033[r\0338\033[0m\033[?7h\033[?25h";
 
 // The SGR that draws a DOS attribute. Light grey on black, the normal
 // attribute, is the terminal's default colours so that text reads well on

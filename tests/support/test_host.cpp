@@ -29,6 +29,7 @@ struct FakeState {
     bool hasTerminal = false;
     long terminalWrites = 0;
     bool stdoutIsTerminal = false;
+    int terminalRows = 0, terminalColumns = 0;
 };
 FakeState Fake;
 
@@ -82,7 +83,11 @@ int FakeOpenTerminal() {
 }
 
 int FakeTerminalRows(int) {
-    return 0;
+    return Fake.terminalRows;
+}
+
+int FakeTerminalColumns(int) {
+    return Fake.terminalColumns;
 }
 
 bool FakeIsTerminal(int fd) {
@@ -95,12 +100,16 @@ bool FakeIsControllingTerminal(int fd) {
     return FakeIsTerminal(fd);
 }
 
+bool FakeInForeground(int) {
+    return true;
+}
+
 void FakeProgramEnded() {}
 
 constexpr host::Services FakeServices{
     FakeWrite,        FakeReadKeys,   FakeSleep,      FakeAllocate,
-    FakeRelease,      FakeOpenTerminal, FakeTerminalRows, FakeIsTerminal,
-    FakeIsControllingTerminal, FakeProgramEnded};
+    FakeRelease,      FakeOpenTerminal, FakeTerminalRows, FakeTerminalColumns, FakeIsTerminal,
+    FakeIsControllingTerminal, FakeInForeground, FakeProgramEnded};
 
 void Start(int rows, bool stdoutIsScreen, bool hasTerminal) {
     Fake = FakeState{};
@@ -159,6 +168,12 @@ std::string TakeTerminalBytes() {
 
 long TerminalWrites() {
     return Fake.terminalWrites;
+}
+
+void ResizeTerminal(int columns, int rows) {
+    Fake.terminalColumns = columns;
+    Fake.terminalRows = rows;
+    term::NoteResize();
 }
 
 std::string TakeStderr() {

@@ -30,6 +30,9 @@ namespace testhost {
 // As screen::StartForTest, with a terminal that records every byte the
 // console sends it.
 void StartWithTerminal(int rows, bool stdoutIsScreen);
+// The terminal takes this size, as after SIGWINCH: the next flush draws it
+// again from the model.
+void ResizeTerminal(int columns, int rows);
 // The bytes sent to the terminal since the last call.
 std::string TakeTerminalBytes();
 // How many writes reached the terminal since the start.
