@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -280,20 +281,36 @@ bool ReadScreenDump(const std::string& path, Screen& screen) {
     return true;
 }
 
+// The model as a terminal of the pane's size shows it: each row cut at the
+// pane's width (blank beyond column 80 on a wider one), the bottom rows on a
+// shorter one, blank rows below it on a taller one; the cursor as near as
+// the pane allows, unless its row is hidden.
 std::string FirstDifference(const Screen& pane, const Screen& model) {
-    if (pane.rows != model.rows || pane.columns != model.columns)
-        return "size: pane " + std::to_string(pane.columns) + "x" + std::to_string(pane.rows) +
-               ", model " + std::to_string(model.columns) + "x" + std::to_string(model.rows);
-    for (int y = 0; y < model.rows; ++y)
-        for (int x = 0; x < model.columns; ++x) {
-            std::string difference = CellDifference(pane, model, x, y);
+    int hidden = std::max(model.rows - pane.rows, 0);
+    int columns = std::min(pane.columns, model.columns);
+    Screen shown = pane;
+    for (int y = 0; y < pane.rows; ++y)
+        for (int x = 0; x < pane.columns; ++x) {
+            bool inModel = y + hidden < model.rows && x < columns;
+            shown.cells[y][x] = inModel ? model.cells[y + hidden][x] : Cell{" ", 7};
+        }
+    for (int y = 0; y < pane.rows; ++y)
+        for (int x = 0; x < pane.columns; ++x) {
+            std::string difference = CellDifference(pane, shown, x, y);
             if (!difference.empty()) return difference;
         }
-    if (pane.cursorX != model.cursorX || pane.cursorY != model.cursorY)
+    int cursorX = std::min(model.cursorX, pane.columns);
+    int cursorY = model.cursorY - hidden;
+    if (cursorY >= 1 && (pane.cursorX != cursorX || pane.cursorY != cursorY))
         return "cursor: pane (" + std::to_string(pane.cursorX) + "," +
-               std::to_string(pane.cursorY) + "), model (" + std::to_string(model.cursorX) + "," +
-               std::to_string(model.cursorY) + ")";
+               std::to_string(pane.cursorY) + "), model (" + std::to_string(cursorX) + "," +
+               std::to_string(cursorY) + ")";
     return "";
+}
+
+void ResizePane(const Run& run, int columns, int rows) {
+    Quiet(Tmux(run) + "resize-window -x " + std::to_string(columns) + " -y " +
+          std::to_string(rows));
 }
 
 std::string CompareWithDump(const Run& run) {

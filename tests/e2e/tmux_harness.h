@@ -73,11 +73,15 @@ Screen CapturePane(const Run& run);
 // them, for tests that care how a colour is drawn, not only which it is.
 std::string CapturePaneSgr(const Run& run);
 bool ReadScreenDump(const std::string& path, Screen& screen);
-// "" when they agree; else the first cell (or the cursor) that differs.
-// Blank cells are compared by their background only.
+// "" when the pane shows the model as a terminal of its size must: rows cut
+// at its width, the bottom rows when it is shorter; else the first cell (or
+// the cursor) that differs. Blank cells are compared by their background
+// only.
 std::string FirstDifference(const Screen& pane, const Screen& model);
 // Captures the pane, reads the dump and compares them.
 std::string CompareWithDump(const Run& run);
+// Gives the pane a new size, as a user resizing the window does (SIGWINCH).
+void ResizePane(const Run& run, int columns, int rows);
 // Kills the tmux server and removes the run's files.
 void Stop(Run& run);
 
