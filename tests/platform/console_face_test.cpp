@@ -56,6 +56,7 @@ void DrawScene(testvt::Terminal& terminal) {
     dos::cputs("wxyz\xb3");  // column 79 and 80, then the model wraps
     dos::cputs("\b\bAB");
     dos::gotoxy(62, 3);
+    dos::setcursor(2);  // the cursor shown: the terminal's goes where the model's is
     PlayOutput(terminal);
 }
 
