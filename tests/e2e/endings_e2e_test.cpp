@@ -49,7 +49,9 @@ TEST_F(Endings, BackgroundRunsFinishWithoutTouchingTheTerminal) {
     const Case cases[] = {
         {Kova + " /t /p </dev/null >out", "0\n", true},
         {Kova + " /t /p >out", "0\n", true},
-        {Kova + " /2 </dev/null >out", "0\n", false},
+        {Kova + " /2 </dev/null >out", "0\n", true},
+        // standard output the terminal itself: written straight through, as plain text
+        {Kova + " /2 </dev/null", "0\n", false},
         {Kovacfg + " >out", "1\n", false},  // its keys run dry at once
     };
     StartShell();
@@ -59,6 +61,9 @@ TEST_F(Endings, BackgroundRunsFinishWithoutTouchingTheTerminal) {
                             "; echo $? >st) & wait; stty -g >after"))
             << "the background job did not finish";
         EXPECT_EQ(Read("st"), c.status);
+        if (c.command.find(">out") == std::string::npos) {
+            EXPECT_TRUE(e2e::WaitForText(run, "|f00")) << "no plain listing on the terminal";
+        }
         if (c.listing) {
             EXPECT_NE(Read("out").find("f0029"), std::string::npos) << Read("out");
         }
