@@ -42,7 +42,7 @@ void DrawLegend() {
 // their glyphs rather than move the cursor over the rest of the screen.
 void WriteExample(const EXTLIST& slot) {
     dos::cprintf("EXAMPLE .");
-    for (const char* p = slot.Ext; *p != '\0'; ++p) dos::putglyph(static_cast<unsigned char>(*p));
+    dos::cputs_glyphs(slot.Ext);
 }
 
 // Slots 0, 21, 22 and 23 name their kind whatever their text holds. A

@@ -183,8 +183,7 @@ void cputs(const char* text) {
 }
 
 void cputs_glyphs(const char* text) {
-    bool tty = term::HasTty();
-    for (const char* c = text; *c != '\0'; ++c) WriteGlyph(static_cast<unsigned char>(*c), screen::CurrentAttribute(), tty);
+    for (const char* c = text; *c != '\0'; ++c) putglyph(static_cast<unsigned char>(*c));
 }
 
 void putch(int c) {
