@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 
 #include "platform/console/cursor_answer.h"
@@ -30,6 +31,9 @@ bool Due = false;
 // so that a late one is not printed on the screen.
 int InFd = -1;
 struct termios InModes;
+// Set once InModes holds the modes found, so that a signal handler never
+// puts back modes that were not read.
+volatile sig_atomic_t InModesSaved = 0;
 timespec AskedAt{};
 
 long MillisSinceAsked() {
@@ -63,6 +67,7 @@ bool ReadAnswerUntil(long untilMillis, std::string* passed) {
 void CloseInput(bool restoreModes) {
     if (InFd < 0) return;
     if (restoreModes) tcsetattr(InFd, TCSANOW, &InModes);
+    InModesSaved = 0;
     close(InFd);
     InFd = -1;
 }
@@ -75,6 +80,7 @@ bool OpenInputRaw() {
         InFd = -1;
         return false;
     }
+    InModesSaved = 1;
     struct termios raw = InModes;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
@@ -127,6 +133,10 @@ bool HoldingCursorAnswerStart() {
 
 void ReleaseCursorAnswerStart(std::string* keys) {
     Scanner.Release(keys);
+}
+
+void RestoreCursorInputFromHandler() {
+    if (InModesSaved) tcsetattr(InFd, TCSANOW, &InModes);
 }
 
 void DrainCursorAnswer() {

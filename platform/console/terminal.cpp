@@ -81,6 +81,9 @@ volatile sig_atomic_t AwayFromColumnOne = 0;
 void RestoreFromHandler() {
     if (Restored) return;
     Restored = 1;
+    // The answer's input first: when it is standard input too, the modes
+    // saved at the start must be the last ones set.
+    RestoreCursorInputFromHandler();
     if (HaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
     if (TtyFd < 0) return;
     WriteAll(TtyFd, vt::Reset, Length(vt::Reset));

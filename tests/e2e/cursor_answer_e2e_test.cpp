@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,12 +27,16 @@ struct SlowTerminalRun {
     std::string typedBefore;  // sent right after the question
     int answerMillis = 400;   // when the answer follows the question
     std::string typedAfter;   // sent 200 ms after the answer
+    bool cooked = false;       // the terminal starts with echo and line editing
+    int terminateMillis = -1;  // SIGTERM this long after the question
 };
 
 struct Outcome {
     int status = -1;
     std::string output;
     int leftInInput = -1;  // bytes the next program would read
+    tcflag_t lflagBefore = 0;
+    tcflag_t lflagAfter = 0;
 };
 
 Outcome RunOnSlowTerminal(const std::string& dir, const SlowTerminalRun& run) {
@@ -43,8 +48,9 @@ Outcome RunOnSlowTerminal(const std::string& dir, const SlowTerminalRun& run) {
     // Raw, so that what waits in the input counts whether or not it ends a line.
     struct termios modes {};
     tcgetattr(slave, &modes);
-    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    if (!run.cooked) modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     tcsetattr(slave, TCSANOW, &modes);
+    outcome.lflagBefore = modes.c_lflag;
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -64,9 +70,9 @@ Outcome RunOnSlowTerminal(const std::string& dir, const SlowTerminalRun& run) {
         _exit(127);
     }
     Clock::time_point asked{}, answered{};
-    bool answerSent = false, afterSent = false, exited = false;
+    bool answerSent = false, afterSent = false, exited = false, terminated = false;
     auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline && !(exited && answerSent)) {
+    while (Clock::now() < deadline && !(exited && (answerSent || terminated))) {
         pollfd p{master, POLLIN, 0};
         if (poll(&p, 1, 20) > 0) {
             char buffer[4096];
@@ -86,6 +92,11 @@ Outcome RunOnSlowTerminal(const std::string& dir, const SlowTerminalRun& run) {
             answerSent = true;
             answered = Clock::now();
         }
+        if (run.terminateMillis >= 0 && asked != Clock::time_point{} && !terminated &&
+            since(asked) >= run.terminateMillis) {
+            kill(child, SIGTERM);
+            terminated = true;
+        }
         if (answerSent && !afterSent && since(answered) >= 200) {
             if (!run.typedAfter.empty())
                 (void)!write(master, run.typedAfter.data(), run.typedAfter.size());
@@ -94,7 +105,7 @@ Outcome RunOnSlowTerminal(const std::string& dir, const SlowTerminalRun& run) {
         int status = 0;
         if (!exited && waitpid(child, &status, WNOHANG) == child) {
             exited = true;
-            outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
     }
     if (!exited) {
@@ -104,6 +115,9 @@ Outcome RunOnSlowTerminal(const std::string& dir, const SlowTerminalRun& run) {
     usleep(100 * 1000);  // an answer written after the end has arrived by now
     int waiting = -1;
     if (ioctl(slave, FIONREAD, &waiting) == 0) outcome.leftInInput = waiting;
+    struct termios after {};
+    tcgetattr(slave, &after);
+    outcome.lflagAfter = after.c_lflag;
     close(slave);
     close(master);
     return outcome;
@@ -131,6 +145,23 @@ TEST(CursorAnswerE2e, LateAnswerIsNeverLeftForTheNextProgram) {
         EXPECT_EQ(outcome.leftInInput, 0) << c.name;
         EXPECT_NE(outcome.output.find(c.shown), std::string::npos) << c.name;
     }
+}
+
+// While an answer is still due the terminal's input is raw and unechoed,
+// even when the keys come from elsewhere; a program ended by a signal then
+// must still give the shell its echo and line editing back.
+TEST(CursorAnswerE2e, SignalWhileAnAnswerIsDueGivesTheTerminalBack) {
+    testkit::TempTree tree;
+    tree.File("ONE.TXT", 1);
+    SlowTerminalRun run;
+    run.args = {"/t", "/p"};
+    run.stdinIsTerminal = false;
+    run.answerMillis = 60 * 1000;  // never, as far as this run goes
+    run.cooked = true;
+    run.terminateMillis = 500;  // the listing is done; the end waits for the answer
+    Outcome outcome = RunOnSlowTerminal(tree.root, run);
+    EXPECT_EQ(outcome.status, 128 + SIGTERM);
+    EXPECT_EQ(outcome.lflagAfter & (ICANON | ECHO), outcome.lflagBefore & (ICANON | ECHO));
 }
 
 }  // namespace
