@@ -104,7 +104,8 @@ int OpenErrorOr(const std::string& hostDir, int otherwise) {
 // A run resolves the same few paths again and again: the directory test,
 // getcwd, getdfree, findfirst and the label search. What a component stood
 // for is remembered, keyed by its host directory and the DOS name upper-
-// cased, since the lister upper-cases the paths it was given. The DOS name
+// cased as the lister upper-cases the paths it was given: a..z only, since
+// a wider fold would join texts that the lookup itself tells apart. The DOS name
 // given out last wins: it is the one the lister goes on to use. A typed name
 // that is itself a host name never asks, and a remembered host name counts
 // only while the host still has it, so what is remembered never outweighs
@@ -119,14 +120,8 @@ std::string KeyOf(const std::string& dir, std::string_view name) {
     return key;
 }
 
-std::string UpperDosText(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = UpperDos(c);
-    return upper;
-}
-
 void RememberHostName(const std::string& dir, std::string_view typed, const std::string& hostName) {
-    RememberedHostNames[KeyOf(dir, UpperDosText(typed))] = hostName;
+    RememberedHostNames[KeyOf(dir, UpperAscii(typed))] = hostName;
 }
 
 bool ExistsOnHost(const std::string& dir, const std::string& hostName) {
@@ -135,7 +130,7 @@ bool ExistsOnHost(const std::string& dir, const std::string& hostName) {
 }
 
 bool RecallHostName(const std::string& dir, std::string_view typed, std::string* hostName) {
-    auto found = RememberedHostNames.find(KeyOf(dir, UpperDosText(typed)));
+    auto found = RememberedHostNames.find(KeyOf(dir, UpperAscii(typed)));
     if (found == RememberedHostNames.end()) return false;
     if (!ExistsOnHost(dir, found->second)) {
         RememberedHostNames.erase(found);

@@ -101,6 +101,19 @@ TEST_F(LookupTest, WhatTheHostChangedIsNotAnsweredFromMemory) {
     });
 }
 
+// A remembered lookup answers only texts the lookup itself takes for the
+// same: a fold wider than the lister's a..z would hand a name that finds
+// nothing the entry of another (byte 0x84 read as code page 437 is a-umlaut,
+// whose capital 0x8e is the second byte of the other name).
+TEST_F(LookupTest, OnlyTheSameTextIsAnsweredFromMemory) {
+    tree.Dir("\xc4\x8ex");
+    tree.File("\xc4\x8ex/inside.txt");
+    RunInOrder({
+        {"", "\xc4\x8eX", {"inside.txt"}},
+        {"", "\xc4\x84X", {"(not a directory)"}},
+    });
+}
+
 // getcwd names a directory from the few names that bear on its alias; the
 // name must be the one the whole directory gives it, whatever else is there.
 TEST_F(DosFsTest, OneNameIsTheNameItsWholeDirectoryGivesIt) {
