@@ -130,6 +130,7 @@ void OnSuspend(int) {
     int savedErrno = errno;
     bool active = !Restored;
     if (active) {
+        RestoreCursorInputFromHandler();
         if (HaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
         if (TtyFd >= 0) WriteAll(TtyFd, vt::Reset, Length(vt::Reset));
         // The shell's "Stopped" starts a row of its own, as at the end.
@@ -322,8 +323,10 @@ void KeyMode(bool raw) {
 
 void Restore() {
     if (Restored || !Started) return;
-    Restored = 1;
+    // The flush may block on a slow or paused terminal; a signal meanwhile
+    // must still find the restore undone and do it itself.
     Flush();
+    Restored = 1;
     if (HaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
     if (TtyFd >= 0) {
         WriteToTerminal(vt::Reset, Length(vt::Reset));

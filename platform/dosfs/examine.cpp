@@ -19,7 +19,6 @@ namespace dos {
 
 namespace {
 
-constexpr std::uint16_t FirstDosDate = (1 << 5) | 1;  // 1980-01-01
 
 // Below a few thousand entries a thread costs more than it saves.
 ExaminePolicy Policy = {0, 2048};
@@ -97,6 +96,9 @@ void ExamineInParallel(int dirFd, const HostDirectory& dir, const std::uint32_t*
             ExamineRange(dirFd, dir, chosen, first, std::min(first + Run, count), out);
     };
     std::vector<std::thread> pool;
+    // Reserved first: a vector growing while threads run could throw with
+    // joinable threads inside, which ends the program.
+    pool.reserve(PoolThreads());
     try {
         for (unsigned i = 1; i < PoolThreads(); ++i) pool.emplace_back(work);
     } catch (const std::system_error&) {

@@ -57,7 +57,6 @@ unsigned long UseClock = 0;
 int LastError = 0;
 
 constexpr unsigned char SelectableBits = FA_HIDDEN | FA_SYSTEM | FA_DIREC;
-constexpr std::uint16_t FirstDosDate = (1 << 5) | 1;  // 1980-01-01
 
 // ---- Which names match ----
 
