@@ -1,5 +1,6 @@
 // The real host: each service as the system call that serves it.
 #include "platform/console/host.h"
+#include "platform/console/write_all.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -112,18 +113,7 @@ void TakeClosedStandardDescriptors() {
 }
 
 bool WriteOut(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        long n = InUse.write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = ENOSPC;  // a write that takes nothing would loop forever
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return WriteAllThrough(InUse.write, fd, data, size);
 }
 
 }  // namespace host

@@ -115,7 +115,7 @@ void OnTerminatingSignal(int signal, siginfo_t* info, void*) {
 }
 
 void OnResize(int) {
-    ResizePending = 1;
+    NoteResize();
 }
 
 void OnContinue(int) {

@@ -7,13 +7,20 @@
 
 namespace host {
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
+namespace {
+
+long RawWrite(int fd, const char* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+
+}  // namespace
+
+bool WriteAllThrough(WriteCall write, int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        ssize_t n = write(fd, data, size);
+        long n = write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) {
-            // A write that takes nothing would loop forever; call it a full device.
             errno = ENOSPC;
             return false;
         }
@@ -21,6 +28,10 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    return WriteAllThrough(RawWrite, fd, data, size);
 }
 
 }  // namespace host
