@@ -176,7 +176,6 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "large") == 0)
         return Large(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (argc == 4 && std::strcmp(argv[1], "small") == 0) return Small(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr,
-                 "usage: listing_bench large KOVA ENTRIES ROUNDS | small KOVA ROUNDS\n");
+    std::fprintf(stderr, "usage: listing_bench large KOVA ENTRIES ROUNDS | small KOVA ROUNDS\n");
     return 2;
 }

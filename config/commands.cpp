@@ -21,7 +21,9 @@ constexpr int DefaultColor = 7;
 
 // Every prompt and message shares the menu prompt's place on row 23; the
 // menu's next pass overwrites it.
-void AtPrompt() { dos::gotoxy(PromptColumn, PromptRow); }
+void AtPrompt() {
+    dos::gotoxy(PromptColumn, PromptRow);
+}
 
 // Reads a line and takes the number at its start; a line without one is 0,
 // which every range here refuses.

@@ -60,19 +60,23 @@ struct ToolFile {
 // Ends the program after a failure: the tool's own message on its screen in
 // colour 12, then the host's side on standard error, so that a user can tell
 // which file was meant and what the system said.
-[[noreturn]] static void Fail(const char* message, const std::string& hostPath, const std::string& reason) {
+[[noreturn]] static void Fail(const char* message, const std::string& hostPath,
+                              const std::string& reason) {
     dos::textcolor(12);
     dos::cprintf("%s", message);
     dos::HostMessage("%s: %s", hostPath.c_str(), reason.c_str());
     dos::ProgramExit(1);
 }
 
-[[noreturn]] static void CloseAndFail(ToolFile& file, const char* message, const std::string& reason) {
+[[noreturn]] static void CloseAndFail(ToolFile& file, const char* message,
+                                      const std::string& reason) {
     std::fclose(file.stream);
     Fail(message, file.hostPath, reason);
 }
 
-static std::string SystemReason() { return std::strerror(errno); }
+static std::string SystemReason() {
+    return std::strerror(errno);
+}
 
 // ---------------------------------------------------------------- opening
 
@@ -89,7 +93,8 @@ static long MarkerStart(ToolFile& file, const char* marker) {
     std::rewind(file.stream);
     int found = FindMarker(file.stream, marker);
     if (found == MarkerReadError) CloseAndFail(file, MsgCantRead, SystemReason());
-    if (found == MarkerMissing) CloseAndFail(file, MsgNotValid, std::string("no ") + marker + " marker");
+    if (found == MarkerMissing)
+        CloseAndFail(file, MsgNotValid, std::string("no ") + marker + " marker");
     long behind = std::ftell(file.stream);
     if (behind < 0) CloseAndFail(file, MsgCantRead, SystemReason());
     return behind - block::MarkerLength;
@@ -172,15 +177,20 @@ static void WriteField(Field field, const char* text, size_t length) {
     ToolFile file = OpenToolFile(true);
     FieldStarts starts = CheckedLayout(file);
     long start = field == ExtField ? starts.ext : starts.clr;
-    if (std::fseek(file.stream, start, SEEK_SET) != 0) CloseAndFail(file, MsgCantRead, SystemReason());
+    if (std::fseek(file.stream, start, SEEK_SET) != 0)
+        CloseAndFail(file, MsgCantRead, SystemReason());
     char old[block::ExtReadLength];
     ReadField(file, old, length);
-    if (std::fseek(file.stream, start, SEEK_SET) != 0) CloseAndFail(file, MsgCantWrite, SystemReason());
-    if (std::fwrite(text, 1, length, file.stream) != length) CloseAndFail(file, MsgCantWrite, SystemReason());
+    if (std::fseek(file.stream, start, SEEK_SET) != 0)
+        CloseAndFail(file, MsgCantWrite, SystemReason());
+    if (std::fwrite(text, 1, length, file.stream) != length)
+        CloseAndFail(file, MsgCantWrite, SystemReason());
     if (std::fclose(file.stream) != 0) Fail(MsgCantWrite, file.hostPath, SystemReason());
 }
 
-static char LowerHexDigit(std::int16_t type) { return "0123456789abcdef"[type & 15]; }
+static char LowerHexDigit(std::int16_t type) {
+    return "0123456789abcdef"[type & 15];
+}
 
 static void SaveColors() {
     char text[block::ClrLength];

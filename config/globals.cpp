@@ -11,4 +11,6 @@ void ResetToolGlobals() {
     CHANGE = 0;
 }
 
-bool ExtIsUnset(const EXTLIST& slot) { return std::strcmp(slot.Ext, "   ") == 0; }
+bool ExtIsUnset(const EXTLIST& slot) {
+    return std::strcmp(slot.Ext, "   ") == 0;
+}

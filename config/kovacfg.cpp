@@ -9,13 +9,22 @@
 // Acts on one menu line; true when the program is to end.
 static bool RunChoice(const char* line) {
     switch (line[0]) {
-    case '1': ChangeColor(); return false;
-    case '2': ChangeExtension(); return false;
-    case '3': SaveChanges(); return true;
-    // An empty line carries no choice: the menu is simply shown again,
-    // neither ringing nor repeating the previous command.
-    case '\0': return false;
-    default: dos::puts_stdout("\a"); return false;
+        case '1':
+            ChangeColor();
+            return false;
+        case '2':
+            ChangeExtension();
+            return false;
+        case '3':
+            SaveChanges();
+            return true;
+        // An empty line carries no choice: the menu is simply shown again,
+        // neither ringing nor repeating the previous command.
+        case '\0':
+            return false;
+        default:
+            dos::puts_stdout("\a");
+            return false;
     }
 }
 

@@ -2,4 +2,6 @@
 #include "config/kovacfg.h"
 #include "platform/console/program.h"
 
-int main(int argc, char** argv) { return dos::RunProgram(argc, argv, KovacfgMain); }
+int main(int argc, char** argv) {
+    return dos::RunProgram(argc, argv, KovacfgMain);
+}

@@ -7,7 +7,9 @@ static bool IsScanSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-static bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+static bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::int16_t ScanDecimal16(const char* text, std::int16_t none) {
     const char* p = text;
@@ -26,4 +28,3 @@ std::int16_t ScanDecimal16(const char* text, std::int16_t none) {
     if (value < INT16_MIN) return INT16_MIN;
     return static_cast<std::int16_t>(value);
 }
-

@@ -9,4 +9,3 @@
 // 16-bit range saturates at its limit, so callers refuse it like any other
 // number outside their range.
 std::int16_t ScanDecimal16(const char* text, std::int16_t none);
-

@@ -23,9 +23,9 @@ constexpr int KeyEnter = 13;
 constexpr int KeyBackspace = 8;
 
 const char* const ColorNames[16] = {
-    "BLACK",     "BLUE",       "GREEN",     "CYAN",      "RED",      "MAGENTA",
-    "BROWN",     "LIGHTGRAY",  "DARKGRAY",  "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN",
-    "LIGHTRED",  "LIGHTMAGENTA", "YELLOW",  "WHITE",
+    "BLACK",    "BLUE",         "GREEN",    "CYAN",      "RED",        "MAGENTA",
+    "BROWN",    "LIGHTGRAY",    "DARKGRAY", "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN",
+    "LIGHTRED", "LIGHTMAGENTA", "YELLOW",   "WHITE",
 };
 
 void DrawLegend() {
@@ -50,17 +50,24 @@ void WriteExample(const EXTLIST& slot) {
 // that each pass covers the previous one without clearing.
 void WriteSlotLabel(int i) {
     const EXTLIST& slot = MyExt[i];
-    if (i == block::SlotUnknown) dos::cprintf("<unknown Ext>");
-    else if (i == block::SlotHidden) dos::cprintf("<Hidden File>");
-    else if (i == block::SlotSystem) dos::cprintf("<System File>");
-    else if (i == block::SlotDirectory) dos::cprintf("<Directory>");
-    else if (ExtIsUnset(slot)) dos::cprintf("<Not Set>    ");
-    else WriteExample(slot);
+    if (i == block::SlotUnknown)
+        dos::cprintf("<unknown Ext>");
+    else if (i == block::SlotHidden)
+        dos::cprintf("<Hidden File>");
+    else if (i == block::SlotSystem)
+        dos::cprintf("<System File>");
+    else if (i == block::SlotDirectory)
+        dos::cprintf("<Directory>");
+    else if (ExtIsUnset(slot))
+        dos::cprintf("<Not Set>    ");
+    else
+        WriteExample(slot);
 }
 
 void DrawSlot(int i) {
     bool left = i < SlotsPerColumn;
-    dos::gotoxy(left ? LeftSlotColumn : RightSlotColumn, FirstSlotRow + (left ? i : i - SlotsPerColumn));
+    dos::gotoxy(left ? LeftSlotColumn : RightSlotColumn,
+                FirstSlotRow + (left ? i : i - SlotsPerColumn));
     dos::textcolor(ColorLegendNumber);
     dos::cprintf("%2d) ", i);
     dos::textcolor(MyExt[i].Type);

@@ -1,4 +1,5 @@
-// The extension colour table: built from the block in memory, and the colour each entry is listed in.
+// The extension colour table: built from the block in memory, and the colour each entry is listed
+// in.
 #include "lister/colortable.h"
 
 #include <cstring>
@@ -16,18 +17,20 @@ namespace {
 // table must be read from these bytes at run time: the array is volatile,
 // which keeps the compiler from folding the shipped values into the code.
 // Each marker text appears only here in the whole program.
-#define KORVALA_STAMP \
+#define KORVALA_STAMP                  \
     "VeRsIoN=Korvala Version 1.0a\r\n" \
     "Re-created for Linux terminals by the Korvala team\r\n"
 
-__attribute__((used)) const volatile char StampAndBlock[] =
-    KORVALA_STAMP "\0" KORVALA_EXT_MARKER KORVALA_SHIPPED_EXTS "\0" KORVALA_CLR_MARKER
-        KORVALA_SHIPPED_CLRS;  // the literal's own zero ends the block
+__attribute__((used)) const volatile char StampAndBlock[] = KORVALA_STAMP
+    "\0" KORVALA_EXT_MARKER KORVALA_SHIPPED_EXTS
+    "\0" KORVALA_CLR_MARKER KORVALA_SHIPPED_CLRS;  // the literal's own zero ends the block
 
 constexpr int StampLength = sizeof(KORVALA_STAMP);  // text and its zero
 static_assert(sizeof(StampAndBlock) == StampLength + block::Length);
 
-const volatile char* Block() { return StampAndBlock + StampLength; }
+const volatile char* Block() {
+    return StampAndBlock + StampLength;
+}
 
 int ColourOfDigit(char c) {
     int value = HexDigitValue(c);
@@ -64,13 +67,16 @@ std::int16_t ColorForExtension(const char* key) {
 
 }  // namespace
 
-const volatile char* ConfigBlockBytes() { return Block(); }
+const volatile char* ConfigBlockBytes() {
+    return Block();
+}
 
 void LoadExtTable() {
     for (int slot = 0; slot < block::Slots; ++slot) {
         std::memset(MyExt[slot].Ext, 0, sizeof MyExt[slot].Ext);
         LoadSlotText(slot, MyExt[slot].Ext);
-        MyExt[slot].Type = static_cast<std::int16_t>(ColourOfDigit(Block()[block::ClrOffset + slot]));
+        MyExt[slot].Type =
+            static_cast<std::int16_t>(ColourOfDigit(Block()[block::ClrOffset + slot]));
     }
 }
 

@@ -40,7 +40,8 @@ std::int64_t RoundedToClusters(std::int64_t size) {
     std::int64_t clusters = size / ClusterSize;
     if (size % ClusterSize != 0) ++clusters;
     std::int64_t rounded;
-    return __builtin_mul_overflow(clusters, std::int64_t{ClusterSize}, &rounded) ? Largest : rounded;
+    return __builtin_mul_overflow(clusters, std::int64_t{ClusterSize}, &rounded) ? Largest
+                                                                                 : rounded;
 }
 
 // A name starting with '.' ("." and ".." among them) has no extension.
@@ -88,10 +89,14 @@ int CompareBySize(const FileEntry* a, const FileEntry* b, int direction) {
 int CompareEntries(const FileEntry* a, const FileEntry* b) {
     int direction = (SortType & 1) ? -1 : 1;
     switch (SortType >> 1) {
-        case 0: return CompareByName(a, b, direction);
-        case 1: return CompareByExtension(a, b, direction);
-        case 2: return CompareByDate(a, b, direction);
-        default: return CompareBySize(a, b, direction);
+        case 0:
+            return CompareByName(a, b, direction);
+        case 1:
+            return CompareByExtension(a, b, direction);
+        case 2:
+            return CompareByDate(a, b, direction);
+        default:
+            return CompareBySize(a, b, direction);
     }
 }
 

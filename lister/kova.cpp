@@ -16,8 +16,8 @@
 #include "platform/console/clock.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
-#include "platform/dosfs/dosfs.h"
 #include "platform/console/program.h"
+#include "platform/dosfs/dosfs.h"
 
 namespace {
 
@@ -33,7 +33,9 @@ void Append(const char* text) {
     std::strcat(Path, text);
 }
 
-void AppendWildcard() { Append(EndsWith('\\') ? "*.*" : "\\*.*"); }
+void AppendWildcard() {
+    Append(EndsWith('\\') ? "*.*" : "\\*.*");
+}
 
 // A drive that exists but whose directory does not fit in Path must not fall
 // back to the drive's root: that would list the wrong directory.
@@ -163,7 +165,6 @@ void ReadEntries() {
     dos::cputs("\r");
     SortEntryList();
 }
-
 
 int KovaMain(int argc, char** argv) {
     dos::text_info start{};

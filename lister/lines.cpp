@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "lister/units.h"
@@ -38,16 +38,23 @@ constexpr size_t ConsoleLineLimit = 79;
 
 int ColumnWidth() {
     switch (Columns) {
-        case 1: return 79;
-        case 2: return 39;
-        case 3: return 22;
-        case 6: return 12;
-        default: return 19;
+        case 1:
+            return 79;
+        case 2:
+            return 39;
+        case 3:
+            return 22;
+        case 6:
+            return 12;
+        default:
+            return 19;
     }
 }
 
 // Blanks that go to standard output in both modes.
-void StdoutBlanks(int count) { dos::printf("%*s", count, ""); }
+void StdoutBlanks(int count) {
+    dos::printf("%*s", count, "");
+}
 
 // Kinds 1, 2, 5 and 6 clear the rest of the console row, so that the progress
 // counter left there by the reading loop disappears.
@@ -86,12 +93,15 @@ void PrintParts(const Part* parts, int count) {
     for (int i = 0; i < count; ++i) fullLength += parts[i].full.size();
     bool inK = fullLength > ConsoleLineLimit;
     for (int i = 0; i < count; ++i) {
-        PieceOf(parts[i].color, (inK ? parts[i].inK : parts[i].full).c_str(), parts[i].full.c_str());
+        PieceOf(parts[i].color, (inK ? parts[i].inK : parts[i].full).c_str(),
+                parts[i].full.c_str());
     }
     EndClearedLine();
 }
 
-Part Words(int color, const char* text) { return {color, text, text}; }
+Part Words(int color, const char* text) {
+    return {color, text, text};
+}
 Part Bytes(std::int64_t value, const char* after = "") {
     return {ColorNumber, WithCommas(value) + after, InKilobytes(value) + after};
 }
@@ -100,12 +110,9 @@ void PrintTotals() {
     char count[32];
     std::snprintf(count, sizeof count, "%4s", WithCommas(FileCount).c_str());
     const Part parts[] = {
-        Words(ColorNumber, count),
-        Words(ColorWords, " files totaling "),
-        Bytes(TotalBytes, " "),
-        Words(ColorWords, "bytes consuming "),
-        Bytes(TotalAlloc),
-        Words(ColorWords, " bytes of disk space"),
+        Words(ColorNumber, count), Words(ColorWords, " files totaling "),
+        Bytes(TotalBytes, " "),    Words(ColorWords, "bytes consuming "),
+        Bytes(TotalAlloc),         Words(ColorWords, " bytes of disk space"),
     };
     PrintParts(parts, static_cast<int>(std::size(parts)));
 }
@@ -133,7 +140,9 @@ void PrintFreeSpace() {
     PrintParts(parts, labelled ? 5 : 4);
 }
 
-int DirectoryColor() { return MyExt[block::SlotDirectory].Type; }
+int DirectoryColor() {
+    return MyExt[block::SlotDirectory].Type;
+}
 
 // The size in its field: in full in plain text, fitted to the field on the
 // console.
@@ -238,7 +247,9 @@ void PieceOf(int color, const char* console, const char* plain) {
     }
 }
 
-void Piece(int color, const char* text) { PieceOf(color, text, text); }
+void Piece(int color, const char* text) {
+    PieceOf(color, text, text);
+}
 
 void DataPiece(int color, const char* text) {
     if (TextMode) {
@@ -251,17 +262,30 @@ void DataPiece(int color, const char* text) {
 
 void PrintLine(int kind, const FileEntry* entry) {
     switch (kind) {
-        case KindRow: PrintRow(entry); break;
+        case KindRow:
+            PrintRow(entry);
+            break;
         case KindTitle:
             Piece(ColorTitle, "Korvala 1.0a");
             EndClearedLine();
             break;
-        case KindPath: PrintPath(); break;
-        case KindTopRule: PrintRule(TopJunction, '+'); break;
-        case KindBottomRule: PrintRule(BottomJunction, '+'); break;
-        case KindTotals: PrintTotals(); break;
-        case KindFreeSpace: PrintFreeSpace(); break;
-        default: break;
+        case KindPath:
+            PrintPath();
+            break;
+        case KindTopRule:
+            PrintRule(TopJunction, '+');
+            break;
+        case KindBottomRule:
+            PrintRule(BottomJunction, '+');
+            break;
+        case KindTotals:
+            PrintTotals();
+            break;
+        case KindFreeSpace:
+            PrintFreeSpace();
+            break;
+        default:
+            break;
     }
 }
 

@@ -2,4 +2,6 @@
 #include "lister/kova.h"
 #include "platform/console/program.h"
 
-int main(int argc, char** argv) { return dos::RunProgram(argc, argv, KovaMain); }
+int main(int argc, char** argv) {
+    return dos::RunProgram(argc, argv, KovaMain);
+}

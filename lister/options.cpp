@@ -34,13 +34,23 @@ void SetColumns(const OptionRow&, char selector, bool) {
 }
 // A second /p leaves pausing off: the "toggle" of the help line never
 // switches it back on.
-void PauseOff(const OptionRow&, char, bool) { PauseMode = 0; }
-void PlainText(const OptionRow&, char, bool) { TextMode = 1; }
-void LeftRight(const OptionRow&, char, bool) { UpDown = 0; }
-void Scrolling(const OptionRow&, char, bool) { ScrollMode = 1; }
+void PauseOff(const OptionRow&, char, bool) {
+    PauseMode = 0;
+}
+void PlainText(const OptionRow&, char, bool) {
+    TextMode = 1;
+}
+void LeftRight(const OptionRow&, char, bool) {
+    UpDown = 0;
+}
+void Scrolling(const OptionRow&, char, bool) {
+    ScrollMode = 1;
+}
 // The screen is cleared while the arguments are read, so a message for a
 // later invalid option stands at its top.
-void ClearScreen(const OptionRow&, char, bool) { dos::clrscr(); }
+void ClearScreen(const OptionRow&, char, bool) {
+    dos::clrscr();
+}
 
 // In the order of the help screen.
 const OptionRow Options[] = {
@@ -51,8 +61,7 @@ const OptionRow Options[] = {
     {"eE", true, SetSort, SortExt, "  /[-]e - Sort by [Reverse] Extension\n"},
     {"dD", true, SetSort, SortDate, "  /[-]d - Sort by [Reverse] Date\n"},
     {"sS", true, SetSort, SortSize, "  /[-]s - Sort by [Reverse] Size\n"},
-    {"12346", false, SetColumns, 0,
-     "  /#    - Number of Colums. (1,2,3,4,6) (Default = %d)\n"},
+    {"12346", false, SetColumns, 0, "  /#    - Number of Colums. (1,2,3,4,6) (Default = %d)\n"},
     {"tT", false, PlainText, 0, "  /t    - Output Text in (for printing)\n"},
     {"lL", false, LeftRight, 0, "  /l    - Display files Left/Right (Up/Down default)\n"},
     {"oO", false, Scrolling, 0, "  /o    - \"Scrolling\" display if larger than one screen\n"},
@@ -90,7 +99,9 @@ void TakePath(const char* argument) {
     UpperCase(Path);
 }
 
-bool KovaSkips(char c) { return c == 'h' || c == 'H' || c == 'r' || c == 'R'; }
+bool KovaSkips(char c) {
+    return c == 'h' || c == 'H' || c == 'r' || c == 'R';
+}
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 
 namespace {
 // Only ASCII letters fold: code page 437 letters above 127 keep their order.
-int Folded(unsigned char c) { return static_cast<unsigned char>(UpperAscii(static_cast<char>(c))); }
+int Folded(unsigned char c) {
+    return static_cast<unsigned char>(UpperAscii(static_cast<char>(c)));
+}
 }  // namespace
 
 int TextCompare(const char* a, const char* b) {

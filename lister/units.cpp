@@ -44,4 +44,6 @@ std::string FittedSize(std::int64_t value, int width, bool commas) {
     return text;
 }
 
-std::string InKilobytes(std::int64_t value) { return WithCommas(CeilDiv(value, 1024)) + 'K'; }
+std::string InKilobytes(std::int64_t value) {
+    return WithCommas(CeilDiv(value, 1024)) + 'K';
+}

@@ -52,7 +52,9 @@ struct Viewer {
     int end = 0;
 };
 
-int StatusRow(const Viewer& view) { return view.rows + 1; }
+int StatusRow(const Viewer& view) {
+    return view.rows + 1;
+}
 
 [[noreturn]] void NotEnoughMemory() {
     dos::puts_stdout("Not Enough Memory\n");
@@ -159,15 +161,26 @@ bool NextScreen(Viewer& view) {
 // code of 81 (Page Down) is never taken for Q.
 void RunExtendedKey(Viewer& view, int scan) {
     switch (scan) {
-        case KeyDown: ScrollDown(view); break;
-        case KeyUp: ScrollUp(view); break;
+        case KeyDown:
+            ScrollDown(view);
+            break;
+        case KeyUp:
+            ScrollUp(view);
+            break;
         case KeyPageDown:
             ShowView(view, std::min(view.end + view.rows, view.lines) - view.rows);
             break;
-        case KeyPageUp: ShowView(view, std::max(view.top - view.rows, 0)); break;
-        case KeyHome: ShowView(view, 0); break;
-        case KeyEnd: ShowView(view, view.lines - view.rows); break;
-        default: break;
+        case KeyPageUp:
+            ShowView(view, std::max(view.top - view.rows, 0));
+            break;
+        case KeyHome:
+            ShowView(view, 0);
+            break;
+        case KeyEnd:
+            ShowView(view, view.lines - view.rows);
+            break;
+        default:
+            break;
     }
 }
 
@@ -182,9 +195,12 @@ bool RunKey(Viewer& view) {
         case 'Q':
         case 'q':
         case KeyCtrlC:
-        case dos::KeyEndOfInput: return true;
-        case KeySpace: return NextScreen(view);
-        default: return false;
+        case dos::KeyEndOfInput:
+            return true;
+        case KeySpace:
+            return NextScreen(view);
+        default:
+            return false;
     }
 }
 

@@ -4,7 +4,7 @@
 # checked-in corpus in tests/fuzz/corpus/. New inputs stay in build-fuzz/;
 # an input that breaks a target is kept there and named, and the run fails.
 # Without clang (FUZZ_CXX names another) or its libFuzzer it says so and does
-# nothing.
+# nothing. JOBS caps the compilers run at once (default: the cores, at most 8).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
@@ -18,11 +18,11 @@ if ! echo "$probe" | "$cxx" -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null;
     echo "fuzz: $cxx has no libFuzzer; the fuzz targets are skipped (scripts/install-deps.sh --test installs it)"
     exit 0
 fi
-jobs=$(nproc)
+jobs="${JOBS:-$(nproc)}"
 [ "$jobs" -le 8 ] || jobs=8
 mkdir -p build-fuzz
 if ! { cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
-        -DKORVALA_FUZZ=ON && cmake --build build-fuzz -j "$jobs"; } >build-fuzz/build.log 2>&1; then
+        -DKORVALA_FUZZ=ON -DKORVALA_WERROR="${KORVALA_WERROR:-OFF}" && cmake --build build-fuzz -j "$jobs"; } >build-fuzz/build.log 2>&1; then
     echo "fuzz: the fuzz build failed (build-fuzz/build.log):"
     grep -E 'error|Error' build-fuzz/build.log | head -20
     exit 1

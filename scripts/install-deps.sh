@@ -2,7 +2,7 @@
 # Installs from Debian's packages whatever is missing: the build tools (CMake
 # 3.20+, make and a C++20 compiler: g++ 12 or clang 14) by default; with
 # --test also what the tests need (GoogleTest and GoogleMock, Google
-# Benchmark, tmux, groff, clang with libFuzzer). Nothing already there is
+# Benchmark, tmux, groff, clang with libFuzzer, clang-format). Nothing already there is
 # installed again. Where it cannot install (no apt-get, not root and no
 # sudo), it names the packages to install and fails.
 # Usage: scripts/install-deps.sh [--test]
@@ -40,6 +40,7 @@ if [ "$tests" -eq 1 ]; then
     command -v groff >/dev/null || missing groff-base "the manual-page check"
     command -v clang++ >/dev/null || missing clang "the fuzz targets"
     has_fuzzer || missing libclang-rt-dev "libFuzzer for the fuzz targets"
+    command -v clang-format >/dev/null || missing clang-format "the format check"
 fi
 [ ${#packages[@]} -eq 0 ] && exit 0
 

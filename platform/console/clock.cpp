@@ -17,8 +17,12 @@ Clock Current = RealNowMillis;
 
 }  // namespace
 
-long long NowMillis() { return Current(); }
+long long NowMillis() {
+    return Current();
+}
 
-void InstallClock(Clock clock) { Current = clock != nullptr ? clock : RealNowMillis; }
+void InstallClock(Clock clock) {
+    Current = clock != nullptr ? clock : RealNowMillis;
+}
 
 }  // namespace host

@@ -5,6 +5,8 @@
 
 namespace dos {
 
-void FlushConsole() { term::Flush(); }
+void FlushConsole() {
+    term::Flush();
+}
 
 }  // namespace dos

@@ -1,6 +1,5 @@
 // The real host: each service as the system call that serves it.
 #include "platform/console/host.h"
-#include "platform/console/write_all.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+
+#include "platform/console/write_all.h"
 
 namespace host {
 
@@ -79,9 +80,10 @@ bool InForeground(int fd) {
 
 void NothingToDo() {}
 
-constexpr Services RealServices{WriteFd,      ReadStdin,  SleepSeconds,         Allocate,
-                                Release,      OpenTerminal, TerminalRows, TerminalColumns,       IsTerminal,
-                                IsControllingTerminal, InForeground, NothingToDo};
+constexpr Services RealServices{
+    WriteFd,      ReadStdin,    SleepSeconds,    Allocate,   Release,
+    OpenTerminal, TerminalRows, TerminalColumns, IsTerminal, IsControllingTerminal,
+    InForeground, NothingToDo};
 
 // Constant-initialised, so a test host installed by a static initialiser
 // elsewhere is never overwritten.

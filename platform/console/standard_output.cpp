@@ -25,7 +25,9 @@ bool LandsOnScreen = false;
 // Set while data text is written: then no byte acts as a control.
 bool AllGlyphs = false;
 
-bool Acts(unsigned char ch) { return !AllGlyphs && cp437::IsActingControl(ch); }
+bool Acts(unsigned char ch) {
+    return !AllGlyphs && cp437::IsActingControl(ch);
+}
 
 // Standard output that does not land on the screen (a file, a pipe, another
 // terminal) is gathered and written in large pieces: a listing of 100,000
@@ -140,6 +142,8 @@ void puts_stdout_glyphs(const char* text) {
     AllGlyphs = false;
 }
 
-bool StdoutIsScreen() { return LandsOnScreen; }
+bool StdoutIsScreen() {
+    return LandsOnScreen;
+}
 
 }  // namespace dos

@@ -92,10 +92,9 @@ void RestoreFromHandler() {
 
 // Every signal whose default ends the program. Faults are among them: a
 // crash must not leave the terminal raw with a hidden cursor either.
-constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGXFSZ,
-                                      SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
-                                      SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGSYS,
-                                      SIGTRAP};
+constexpr int TerminatingSignals[] = {
+    SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGXFSZ, SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2,
+    SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGSYS,  SIGTRAP};
 constexpr int SignalSlots = 65;
 struct sigaction PreviousActions[SignalSlots];
 

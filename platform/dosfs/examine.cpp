@@ -19,7 +19,6 @@ namespace dos {
 
 namespace {
 
-
 // Below a few thousand entries a thread costs more than it saves.
 ExaminePolicy Policy = {0, 2048};
 
@@ -27,7 +26,8 @@ ExaminePolicy Policy = {0, 2048};
 // on one directory mostly wait for each other in the kernel. Asked only
 // when a directory is large, so a small listing's start-up does not pay.
 unsigned PoolThreads() {
-    if (Policy.threads == 0) Policy.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    if (Policy.threads == 0)
+        Policy.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     return Policy.threads;
 }
 

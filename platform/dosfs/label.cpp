@@ -34,8 +34,8 @@ std::string DecodeLabelLinkName(std::string_view linkName) {
     for (std::size_t i = 0; i < linkName.size(); ++i) {
         if (linkName[i] == '\\' && i + 3 < linkName.size() && linkName[i + 1] == 'x' &&
             HexDigitValue(linkName[i + 2]) >= 0 && HexDigitValue(linkName[i + 3]) >= 0) {
-            decoded +=
-                static_cast<char>(HexDigitValue(linkName[i + 2]) * 16 + HexDigitValue(linkName[i + 3]));
+            decoded += static_cast<char>(HexDigitValue(linkName[i + 2]) * 16 +
+                                         HexDigitValue(linkName[i + 3]));
             i += 3;
         } else {
             decoded += linkName[i];

@@ -133,8 +133,7 @@ char UpperDos(char c) {
         std::array<unsigned char, 256> table{};
         for (std::size_t byte = 0; byte < 256; ++byte)
             table[byte] = static_cast<unsigned char>(UpperAscii(static_cast<char>(byte)));
-        for (const auto& pair : Cp437CasePairs)
-            table[Cp437ByteOf(pair[0])] = Cp437ByteOf(pair[1]);
+        for (const auto& pair : Cp437CasePairs) table[Cp437ByteOf(pair[0])] = Cp437ByteOf(pair[1]);
         return table;
     }();
     return static_cast<char>(upper[static_cast<unsigned char>(c)]);

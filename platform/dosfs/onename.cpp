@@ -25,15 +25,16 @@ constexpr std::size_t SubsetLimit = 999'999;
 unsigned char FirstBaseByte(std::string_view name) {
     std::size_t dot = name.rfind('.');
     std::size_t firstNonDot = name.find_first_not_of('.');
-    std::size_t end = dot != std::string_view::npos && firstNonDot != std::string_view::npos &&
-                              dot > firstNonDot
-                          ? dot
-                          : name.size();
+    std::size_t end =
+        dot != std::string_view::npos && firstNonDot != std::string_view::npos && dot > firstNonDot
+            ? dot
+            : name.size();
     for (std::size_t i = 0; i < end; ++i) {
         auto c = static_cast<unsigned char>(name[i]);
         if (c == ' ' || c == '.') continue;
         if (c >= 0x80) return c;
-        return static_cast<unsigned char>(IsAllowedDosChar(c) ? UpperDos(static_cast<char>(c)) : '_');
+        return static_cast<unsigned char>(IsAllowedDosChar(c) ? UpperDos(static_cast<char>(c))
+                                                              : '_');
     }
     return 0;
 }
@@ -44,8 +45,7 @@ unsigned char FirstBaseByte(std::string_view name) {
 // needlessly changes nothing.
 bool MayBearOn(std::string_view name, unsigned char first) {
     unsigned char own = FirstBaseByte(name);
-    return own == first || own >= 0x80 || first >= 0x80 ||
-           name.find('~') != std::string_view::npos;
+    return own == first || own >= 0x80 || first >= 0x80 || name.find('~') != std::string_view::npos;
 }
 
 // The plain way, for a directory too large for the subset to be sure.

@@ -86,8 +86,7 @@ bool CouldBeDosName(std::string_view text) {
 }
 
 bool HasAsciiLetter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       IsAsciiLetter);
+    return std::any_of(text.begin(), text.end(), IsAsciiLetter);
 }
 
 // Why `hostDir` cannot be read, else `otherwise`: a search that needs no
@@ -162,9 +161,12 @@ bool FindByDosName(HostDirectory* dir, const std::string& component, std::string
     if (!CouldBeDosName(component) && !CouldBeDosName(asCp437)) return false;
     AssignDosNames(dir);
     auto dosName = [dir](std::size_t i) { return dir->dosNames[i].text; };
-    if (FirstMatching(*dir, [&](std::size_t i) {
-            return SameDosName(dosName(i), component) || SameDosName(dosName(i), asCp437);
-        }, hostName))
+    if (FirstMatching(
+            *dir,
+            [&](std::size_t i) {
+                return SameDosName(dosName(i), component) || SameDosName(dosName(i), asCp437);
+            },
+            hostName))
         return true;
     if (HasWildcard(component)) return false;
     Template cut = TemplateOf(CouldBeDosName(asCp437) ? asCp437 : component);
@@ -195,7 +197,8 @@ int FindComponent(const std::string& hostDir, const std::string& component, std:
     HostDirectory dir;
     if (int error = ReadHostNames(hostDir, &dir)) return error;
     bool found = FirstMatching(
-        dir, [&](std::size_t i) { return SameIgnoringCase(HostNameOf(dir, dir.entries[i]), component); },
+        dir,
+        [&](std::size_t i) { return SameIgnoringCase(HostNameOf(dir, dir.entries[i]), component); },
         hostName);
     if (!found) found = FindByDosName(&dir, component, hostName);
     if (!found) return ENOENT;

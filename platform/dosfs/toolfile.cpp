@@ -57,12 +57,16 @@ std::FILE* RefuseMissing(ToolFileNote* note, const std::vector<Candidate>& names
     return Refuse(note, names[0], reason);
 }
 
-bool ForUpdate(const char* mode) { return std::strchr(mode, '+') != nullptr; }
+bool ForUpdate(const char* mode) {
+    return std::strchr(mode, '+') != nullptr;
+}
 
 // A file whose owner may not write it carries the read-only attribute, and
 // DOS refuses to open such a file for writing, even to a user (root) whom
 // the host would let write it.
-bool ReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
+bool ReadOnly(const struct stat& info) {
+    return (info.st_mode & S_IWUSR) == 0;
+}
 
 // The open itself never waits: the name may have been swapped for a FIFO
 // since it was examined, and what was opened is examined again.
@@ -87,16 +91,18 @@ std::FILE* OpenRegularFile(const Candidate& name, const char* mode, ToolFileNote
     return file;
 }
 
-std::FILE* OpenExisting(const Candidate& name, const struct stat& info, const char* mode, ToolFileNote* note) {
+std::FILE* OpenExisting(const Candidate& name, const struct stat& info, const char* mode,
+                        ToolFileNote* note) {
     if (!S_ISREG(info.st_mode)) return Refuse(note, name, "not a regular file");
-    if (ForUpdate(mode) && ReadOnly(info)) return Refuse(note, name, "read-only (its owner may not write it)");
+    if (ForUpdate(mode) && ReadOnly(info))
+        return Refuse(note, name, "read-only (its owner may not write it)");
     return OpenRegularFile(name, mode, note);
 }
 
 }  // namespace
 
-std::FILE* OpenListerFileIn(const std::string& currentDir, const std::string& programDir, const char* mode,
-                            ToolFileNote* note) {
+std::FILE* OpenListerFileIn(const std::string& currentDir, const std::string& programDir,
+                            const char* mode, ToolFileNote* note) {
     const std::vector<Candidate> names = Candidates(currentDir, programDir);
     for (const Candidate& name : names) {
         struct stat info {};

@@ -25,8 +25,8 @@ std::FILE* OpenListerFile(const char* mode, ToolFileNote* note);
 
 // The same, looking in `currentDir` ("" for the current directory) and then
 // in `programDir` (the running program's directory; "" for nowhere).
-std::FILE* OpenListerFileIn(const std::string& currentDir, const std::string& programDir, const char* mode,
-                            ToolFileNote* note);
+std::FILE* OpenListerFileIn(const std::string& currentDir, const std::string& programDir,
+                            const char* mode, ToolFileNote* note);
 
 // The directory that holds the running program's executable; "" when the
 // host does not say.

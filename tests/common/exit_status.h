@@ -56,7 +56,7 @@ struct Detached {
     std::string cwd;
     std::string input;
     std::vector<std::pair<std::string, std::string>> env;  // set for the run
-    std::vector<std::string> unset;                         // removed for the run
+    std::vector<std::string> unset;                        // removed for the run
 };
 
 inline int RunDetached(const Detached& run) {

@@ -72,7 +72,8 @@ class TempTree {
     std::string DosPath() const {
         std::string dosPath = "C:";
         for (char c : root)
-            dosPath += c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            dosPath +=
+                c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return dosPath;
     }
 

@@ -1,4 +1,6 @@
 // Loading the colour block out of the lister's file and patching it in place.
+#include "config/fileaccess.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "config/fileaccess.h"
 #include "config/globals.h"
 #include "platform/console/screen.h"
-#include "tests/support/test_host.h"
 #include "tests/config/tool_test_util.h"
+#include "tests/support/test_host.h"
 
 using namespace std::string_literals;
 using namespace tooltest;
@@ -26,7 +27,7 @@ const std::string CantOpenRow2 = "Can't Open KOVA.EXE";
 const std::string NotValidRow1 = "Error: KOVA.EXE is not valid";
 
 class ToolFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         screen::StartForTest(25, true);
         dos::SetProgramName("kovacfg");
@@ -95,7 +96,8 @@ TEST_F(ToolFile, LoadsShippedBlockWithEmptyDirectorySlot) {
     EXPECT_STREQ(MyExt[15].Ext, "PCX");
     EXPECT_STREQ(MyExt[22].Ext, "   ");
     EXPECT_STREQ(MyExt[23].Ext, "");
-    const int expected[24] = {7, 11, 10, 12, 15, 15, 3, 14, 9, 1, 6, 2, 5, 13, 13, 13, 7, 7, 7, 7, 7, 8, 8, 13};
+    const int expected[24] = {7, 11, 10, 12, 15, 15, 3, 14, 9, 1, 6, 2,
+                              5, 13, 13, 13, 7,  7,  7, 7,  7, 8, 8, 13};
     for (int i = 0; i < 24; ++i) EXPECT_EQ(MyExt[i].Type, expected[i]) << "slot " << i;
     EXPECT_EQ(CHANGE, 0);
 }
@@ -112,7 +114,8 @@ TEST_F(ToolFile, FindsMarkersPrecededByTheirOwnFirstLetters) {
 
 TEST_F(ToolFile, DigitsOfEitherCaseLoadAlikeAndNonHexLoadsAsZero) {
     Load(ListerFile(Block(ShippedExts, "aBcDeF0123456789AbCdEfG+")));
-    const int expected[24] = {10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 0};
+    const int expected[24] = {10, 11, 12, 13, 14, 15, 0,  1,  2,  3,  4, 5,
+                              6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 0, 0};
     for (int i = 0; i < 24; ++i) EXPECT_EQ(MyExt[i].Type, expected[i]) << "slot " << i;
 }
 
@@ -144,9 +147,11 @@ TEST_F(ToolFile, RefusesMissingOrTruncatedFileWithStatusOne) {
         {"no extension marker", ListerFile(clr + ShippedClrs + "\0"s), 1, NotValidRow1},
         {"no colour marker", ListerFile(ext + ShippedExts + "\0"s), 1, NotValidRow1},
         {"ends right after extension marker", "head" + ext, 1, NotValidRow1},
-        {"ends 71 bytes behind extension marker", "head" + fullExt.substr(0, 11 + 71), 1, NotValidRow1},
+        {"ends 71 bytes behind extension marker", "head" + fullExt.substr(0, 11 + 71), 1,
+         NotValidRow1},
         {"ends right after colour marker", fullExt, 1, NotValidRow1},
-        {"ends 23 bytes behind colour marker", fullExt + ShippedClrs.substr(0, 23), 1, NotValidRow1},
+        {"ends 23 bytes behind colour marker", fullExt + ShippedClrs.substr(0, 23), 1,
+         NotValidRow1},
     };
     for (const LoadFailure& c : cases) {
         screen::StartForTest(25, true);
@@ -166,8 +171,8 @@ TEST_F(ToolFile, RefusesMissingOrTruncatedFileWithStatusOne) {
 struct HostFileCase {
     const char* name;
     std::function<void(const std::string& dir)> lay;  // what the directory holds
-    std::string refused;                                // the name refused, in `dir`
-    std::string reason;                                 // as standard error gives it
+    std::string refused;                              // the name refused, in `dir`
+    std::string reason;                               // as standard error gives it
 };
 
 // The first name that exists is the lister's file. A FIFO would block the
@@ -182,10 +187,11 @@ TEST_F(ToolFile, RefusesAnythingButARegularFileAndSaysWhyOnStandardError) {
              WriteFile(d + "/kova", lister);
          },
          "kova.exe", "not a regular file"},
-        {"FIFO named kova", [](const std::string& d) { mkfifo((d + "/kova").c_str(), 0644); }, "kova",
-         "not a regular file"},
-        {"link to /dev/zero", [](const std::string& d) { (void)!symlink("/dev/zero", (d + "/kova").c_str()); },
+        {"FIFO named kova", [](const std::string& d) { mkfifo((d + "/kova").c_str(), 0644); },
          "kova", "not a regular file"},
+        {"link to /dev/zero",
+         [](const std::string& d) { (void)!symlink("/dev/zero", (d + "/kova").c_str()); }, "kova",
+         "not a regular file"},
         {"directory named kova.exe beside a good kova",
          [&](const std::string& d) {
              mkdir((d + "/kova.exe").c_str(), 0755);
@@ -220,7 +226,8 @@ TEST_F(ToolFile, EachFailureNamesTheHostFileOnStandardError) {
     testhost::TakeStderr();
     EXPECT_EQ(ExitStatusOf(GetInfoFromFile), 1);
     std::string missing = testhost::TakeStderr();
-    EXPECT_EQ(missing.rfind("kovacfg: " + path + ": not found, nor " + dir + "/kova", 0), 0u) << missing;
+    EXPECT_EQ(missing.rfind("kovacfg: " + path + ": not found, nor " + dir + "/kova", 0), 0u)
+        << missing;
 
     WriteFile(path, ListerFile(KORVALA_CLR_MARKER + ShippedClrs + "\0"s));
     testhost::TakeStderr();
@@ -295,7 +302,8 @@ TEST_F(ToolFile, ReadOnlyFileLoadsButRefusesSave) {
 
 TEST_F(ToolFile, SaveRefusesFileShortenedSinceLoadingWithoutGrowingIt) {
     Load(ListerFile());
-    const std::string shortened = ListerFile().substr(0, ListerFile().find(KORVALA_CLR_MARKER) + 11 + 10);
+    const std::string shortened =
+        ListerFile().substr(0, ListerFile().find(KORVALA_CLR_MARKER) + 11 + 10);
     WriteFile(path, shortened);
     MyExt[1].Type = 1;
     CHANGE = 1;
@@ -306,7 +314,8 @@ TEST_F(ToolFile, SaveRefusesFileShortenedSinceLoadingWithoutGrowingIt) {
 
 TEST_F(ToolFile, SaveWithoutColourMarkerFailsBeforeWriting) {
     Load(ListerFile());
-    const std::string noColour = ListerFile(Block(ShippedExts, ShippedClrs).replace(81, 11, "kOrVaLaClR-"));
+    const std::string noColour =
+        ListerFile(Block(ShippedExts, ShippedClrs).replace(81, 11, "kOrVaLaClR-"));
     WriteFile(path, noColour);
     CHANGE = 1;
     EXPECT_EQ(ExitStatusOf(SaveChanges), 1);
@@ -326,7 +335,8 @@ struct CraftedCase {
 TEST_F(ToolFile, SaveRefusesBlockOutOfShapeAndLeavesTheFileAlone) {
     std::string colourInExts = ShippedExts;
     colourInExts.replace(9, 11, KORVALA_CLR_MARKER);
-    std::string extInColours = KORVALA_CLR_MARKER + std::string(KORVALA_EXT_MARKER) + "0123456789abc" + "\0"s;
+    std::string extInColours =
+        KORVALA_CLR_MARKER + std::string(KORVALA_EXT_MARKER) + "0123456789abc" + "\0"s;
     std::string gap = Block();
     gap.insert(block::ClrMarkerOffset, "\0"s);
     const std::vector<CraftedCase> cases = {
@@ -334,7 +344,8 @@ TEST_F(ToolFile, SaveRefusesBlockOutOfShapeAndLeavesTheFileAlone) {
         {"extension marker inside the colour field", ListerFile(extInColours + Block())},
         {"a byte between the zero and the colour marker", ListerFile(gap)},
         {"colour block before the extension block",
-         ListerFile(KORVALA_CLR_MARKER + ShippedClrs + "\0"s + KORVALA_EXT_MARKER + ShippedExts + "\0"s)},
+         ListerFile(KORVALA_CLR_MARKER + ShippedClrs + "\0"s + KORVALA_EXT_MARKER + ShippedExts +
+                    "\0"s)},
     };
     for (const CraftedCase& c : cases) {
         screen::StartForTest(25, true);

@@ -9,8 +9,8 @@
 #include "config/kovacfg.h"
 #include "platform/console/console.h"
 #include "platform/console/screen.h"
-#include "tests/support/test_host.h"
 #include "tests/config/tool_test_util.h"
+#include "tests/support/test_host.h"
 
 using namespace tooltest;
 
@@ -19,10 +19,10 @@ namespace {
 struct MenuCase {
     const char* name;
     std::string keys;
-    int status;           // returned, or ended with through ProgramExit
-    std::string bells;    // standard output
-    std::string clrs;     // colour digits in the file afterwards
-    std::string row23;    // from column 8 when the run ended
+    int status;         // returned, or ended with through ProgramExit
+    std::string bells;  // standard output
+    std::string clrs;   // colour digits in the file afterwards
+    std::string row23;  // from column 8 when the run ended
 };
 
 TEST(Menu, ChoicesBellsAndSaving) {
@@ -31,10 +31,11 @@ TEST(Menu, ChoicesBellsAndSaving) {
         {"unknown choice rings on stdout", "x\r", 1, "\a", shipped, "  Your Choice->"},
         {"blank before the digit is no choice", " 1\r", 1, "\a", shipped, "  Your Choice->"},
         {"empty line does nothing, not even ring", "\r", 1, "", shipped, "  Your Choice->"},
-        {"empty line does not repeat the last command", "1\r2\r4\r\r", 1, "", shipped, "  Your Choice->"},
+        {"empty line does not repeat the last command", "1\r2\r4\r\r", 1, "", shipped,
+         "  Your Choice->"},
         {"end of input never saves", "1\r2\r4\r", 1, "", shipped, "  Your Choice->"},
-        {"only the first character chooses", "1 and more\r2\r4\r3x\r", 0, "", "7b4cff3e91625ddd7777788d",
-         "  Your Choice->3x"},
+        {"only the first character chooses", "1 and more\r2\r4\r3x\r", 0, "",
+         "7b4cff3e91625ddd7777788d", "  Your Choice->3x"},
         {"save with nothing changed keeps upper case", "3\r", 0, "", shipped, "  Your Choice->3"},
         {"same colour again saves nothing", "1\r2\r10\r3\r", 0, "", shipped, "  Your Choice->3"},
     };

@@ -15,7 +15,8 @@ namespace {
 // Runs the tool (`program`) in `dir` with `keys` on a pipe and no terminal
 // (it draws nothing), its standard error into `errors`; its exit
 // status.
-int RunToolIn(const std::string& dir, const std::string& keys, const std::string& program = KOVACFG_BINARY,
+int RunToolIn(const std::string& dir, const std::string& keys,
+              const std::string& program = KOVACFG_BINARY,
               const std::string& errors = "/dev/null") {
     testkit::Detached run;
     run.command = {"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", program, errors};
@@ -34,7 +35,8 @@ void PatchField(std::string& file, const char* marker, int offsetInField, const 
 TEST(RoundTrip, ToolPatchesBuiltListerOnlyInItsFields) {
     const std::string lister = ReadFile(KOVA_BINARY);
     if (lister.empty()) GTEST_SKIP() << "the lister is not built: " << KOVA_BINARY;
-    if (lister.find(KORVALA_EXT_MARKER) == std::string::npos || lister.find(KORVALA_CLR_MARKER) == std::string::npos)
+    if (lister.find(KORVALA_EXT_MARKER) == std::string::npos ||
+        lister.find(KORVALA_CLR_MARKER) == std::string::npos)
         GTEST_SKIP() << "the built lister carries no colour block yet";
     TempTree tree;
     const std::string dir = tree.root;

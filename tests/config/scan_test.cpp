@@ -1,9 +1,9 @@
 // The "%d" scan of slot and colour answers.
+#include "config/scan.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "config/scan.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ TEST(ScanDecimal16, ReadsLikePercentDWithoutOverflowing) {
         {"-99999999999999999999", -32768},
         {"000000000000000000000000005", 5},
     };
-    for (const ScanCase& c : cases) EXPECT_EQ(ScanDecimal16(c.text, -99), c.expected) << '"' << c.text << '"';
+    for (const ScanCase& c : cases)
+        EXPECT_EQ(ScanDecimal16(c.text, -99), c.expected) << '"' << c.text << '"';
 }
 
 }  // namespace

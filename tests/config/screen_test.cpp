@@ -1,4 +1,6 @@
 // The tool's first screen, the slot labels of later passes, and line input.
+#include "config/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,10 +9,9 @@
 
 #include "config/globals.h"
 #include "config/kovacfg.h"
-#include "config/screen.h"
 #include "platform/console/screen.h"
-#include "tests/support/test_host.h"
 #include "tests/config/tool_test_util.h"
+#include "tests/support/test_host.h"
 
 using namespace std::string_literals;
 using namespace tooltest;
@@ -18,7 +19,7 @@ using namespace tooltest;
 namespace {
 
 class ToolScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = tree.root;
         ASSERT_FALSE(dir.empty());
@@ -62,9 +63,10 @@ std::vector<Text> FirstScreen() {
         {8, 21, "3) Save Changes and Quit", 15},
         {10, 23, "Your Choice->", 15},
     };
-    const char* names[16] = {"",          "BLUE",       "GREEN",     "CYAN",     "RED",         "MAGENTA",
-                             "BROWN",     "LIGHTGRAY",  "DARKGRAY",  "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN",
-                             "LIGHTRED",  "LIGHTMAGENTA", "YELLOW",  "WHITE"};
+    const char* names[16] = {"",         "BLUE",         "GREEN",      "CYAN",
+                             "RED",      "MAGENTA",      "BROWN",      "LIGHTGRAY",
+                             "DARKGRAY", "LIGHTBLUE",    "LIGHTGREEN", "LIGHTCYAN",
+                             "LIGHTRED", "LIGHTMAGENTA", "YELLOW",     "WHITE"};
     for (int n = 1; n <= 15; ++n) {
         char number[8];
         std::snprintf(number, sizeof number, "%2d) ", n);
@@ -95,7 +97,8 @@ TEST_F(ToolScreen, FirstScreenHasEveryTextInPlaceAndColourAndNothingElse) {
     std::vector<std::string> expected(25, std::string(80, ' '));
     for (const Text& t : FirstScreen()) {
         expected[t.y - 1].replace(t.x - 1, t.text.size(), t.text);
-        EXPECT_EQ(ColorOfText(t.x, t.y, t.text), t.color) << "'" << t.text << "' at " << t.x << "," << t.y;
+        EXPECT_EQ(ColorOfText(t.x, t.y, t.text), t.color)
+            << "'" << t.text << "' at " << t.x << "," << t.y;
     }
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(screen::RowText(y), expected[y - 1]) << "row " << y;
     EXPECT_EQ(screen::CursorX(), 23);
@@ -112,7 +115,8 @@ struct LabelCase {
 
 TEST_F(ToolScreen, NextPassRedrawsChangedSlotOverItsOldLabel) {
     const std::vector<LabelCase> cases = {
-        {"new one-letter extension keeps one blank of <Not Set>", "2\r16\rq\r", 34, 9, "EXAMPLE .Q   ", 7},
+        {"new one-letter extension keeps one blank of <Not Set>", "2\r16\rq\r", 34, 9,
+         "EXAMPLE .Q   ", 7},
         {"removed extension covers the old label", "2\r1\r\ry\r", 9, 6, "<Not Set>    ", 7},
         {"new colour", "1\r2\r4\r", 9, 7, "EXAMPLE .COM ", 4},
         {"directory slot in a new colour", "1\r23\r1\r", 34, 16, "<Directory>  ", 1},
@@ -130,11 +134,15 @@ TEST_F(ToolScreen, NextPassRedrawsChangedSlotOverItsOldLabel) {
 TEST_F(ToolScreen, ControlBytesOfAStoredExtensionShowAsGlyphsInPlace) {
     std::string exts = ShippedExts;
     exts.replace(3 * 1, 3, "\r\n\b");
-    exts.replace(3 * 2, 3, "\a\x1b" "Z");
+    exts.replace(3 * 2, 3,
+                 "\a\x1b"
+                 "Z");
     WriteFile(dir + "/kova.exe", ListerFile(Block(exts)));
     RunUntilKeysRunOut("");
     EXPECT_EQ(screen::RowText(6).substr(4, 16), " 1) EXAMPLE .\r\n\b");
-    EXPECT_EQ(screen::RowText(7).substr(4, 16), " 2) EXAMPLE .\a\x1b" "Z");
+    EXPECT_EQ(screen::RowText(7).substr(4, 16),
+              " 2) EXAMPLE .\a\x1b"
+              "Z");
     EXPECT_EQ(screen::RowText(8).substr(4, 16), " 3) EXAMPLE .BAT");
     EXPECT_EQ(RowFrom(1), "                    Korvala Configuration 1.0");
     EXPECT_EQ(screen::CursorX(), 23);
@@ -158,11 +166,18 @@ TEST(GetLine, StoresEchoesErasesAndNeverOverrunsTheBuffer) {
         {"backspace on empty line does nothing", "\x7f\x7fx\r", "x", "x", "", 2, 1},
         {"backspace past the start stops there", "ab\x7f\x7f\x7f\r", "", "", "", 1, 1},
         {"control keys are stored like letters", "\t\x01\r", "\t\x01", "\t\x01", "", 3, 1},
-        {"a typed bell shows as its glyph and rings nothing", "a\a" "b\r", "a\a" "b", "a\a" "b", "", 4, 1},
+        {"a typed bell shows as its glyph and rings nothing",
+         "a\a"
+         "b\r",
+         "a\a"
+         "b",
+         "a\a"
+         "b",
+         "", 4, 1},
         {"keys beyond 99 are dropped", x120 + "\r", std::string(99, 'x'), std::string(80, 'x'),
          std::string(19, 'x'), 20, 2},
-        {"backspace still works when full", x120 + "\x7fy\r", std::string(98, 'x') + "y", std::string(80, 'x'),
-         std::string(18, 'x') + "y", 20, 2},
+        {"backspace still works when full", x120 + "\x7fy\r", std::string(98, 'x') + "y",
+         std::string(80, 'x'), std::string(18, 'x') + "y", 20, 2},
     };
     for (const LineCase& c : cases) {
         screen::StartForTest(25, true);

@@ -22,16 +22,19 @@ inline const std::string ShippedExts = KORVALA_SHIPPED_EXTS;
 inline const std::string ShippedClrs = KORVALA_SHIPPED_CLRS;
 
 // The block as the lister carries it, with the given field contents.
-inline std::string Block(const std::string& exts = ShippedExts, const std::string& clrs = ShippedClrs) {
-    return std::string(KORVALA_EXT_MARKER) + exts + std::string(1, '\0') + KORVALA_CLR_MARKER + clrs +
-           std::string(1, '\0');
+inline std::string Block(const std::string& exts = ShippedExts,
+                         const std::string& clrs = ShippedClrs) {
+    return std::string(KORVALA_EXT_MARKER) + exts + std::string(1, '\0') + KORVALA_CLR_MARKER +
+           clrs + std::string(1, '\0');
 }
 
 // A lister-like file: code before the block and data behind it, both holding
 // bytes that a careless writer could disturb.
 inline std::string ListerFile(const std::string& block = Block()) {
     using namespace std::string_literals;
-    std::string head = "\x7f" "ELF\x02\x01\x01\0\0 code KoRvA kOrV "s;
+    std::string head =
+        "\x7f"
+        "ELF\x02\x01\x01\0\0 code KoRvA kOrV "s;
     std::string stamp = "VeRsIoN=Korvala Version 1.0a\r\nby the tests\r\n\0"s;
     std::string tail = "\0\0more data behind the block\xff\xfe"s;
     return head + stamp + block + tail;
@@ -45,7 +48,9 @@ inline std::string EnterDir(const std::string& dir) {
     return saved;
 }
 
-inline void LeaveDir(const std::string& saved) { std::filesystem::current_path(saved); }
+inline void LeaveDir(const std::string& saved) {
+    std::filesystem::current_path(saved);
+}
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

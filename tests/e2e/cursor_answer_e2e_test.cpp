@@ -1,8 +1,8 @@
 // A terminal that answers the start-up cursor query late: the answer is
 // read by the program however late it comes (within reason), never left in
 // the terminal's input for the shell; keys typed before it stay keys.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -24,9 +24,9 @@ using Clock = std::chrono::steady_clock;
 struct SlowTerminalRun {
     std::vector<std::string> args;  // after the program's name
     bool stdinIsTerminal = true;
-    std::string typedBefore;  // sent right after the question
-    int answerMillis = 400;   // when the answer follows the question
-    std::string typedAfter;   // sent 200 ms after the answer
+    std::string typedBefore;   // sent right after the question
+    int answerMillis = 400;    // when the answer follows the question
+    std::string typedAfter;    // sent 200 ms after the answer
     bool cooked = false;       // the terminal starts with echo and line editing
     int terminateMillis = -1;  // SIGTERM this long after the question
 };

@@ -1,14 +1,13 @@
 // The lister for real: its colour listing in a terminal equals its screen
 // model, and a configuration block patched in the executable file changes
 // the colours it lists in.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -134,9 +133,9 @@ TEST(KovaE2e, TerminatedWhileWaitingLeavesTheTerminalAsFound) {
     const std::string pidFile = dir.root + "/pid";
     const std::string modesFile = dir.root + "/modes";
     e2e::Options options;
-    options.command = {"/bin/sh", "-c",
-                       "sh -c 'echo $$ > " + pidFile + "; exec " + KOVA_BINARY +
-                           " /1' ; stty -a > " + modesFile};
+    options.command = {
+        "/bin/sh", "-c",
+        "sh -c 'echo $$ > " + pidFile + "; exec " + KOVA_BINARY + " /1' ; stty -a > " + modesFile};
     options.cwd = dir.root;
     options.rows = 15;
     e2e::Run run = e2e::Start(options);

@@ -1,7 +1,7 @@
 // The released lister with standard output that cannot take its listing:
 // a full device, a closed descriptor, a reader that has gone.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -75,7 +75,8 @@ void StartUp(std::vector<std::string>& args) {
 void CheckOptions() {
     FUZZ_REQUIRE(SortType >= SortName && SortType <= SortSizeReverse);
     FUZZ_REQUIRE(Columns == 1 || Columns == 2 || Columns == 3 || Columns == 4 || Columns == 6);
-    for (std::int16_t flag : {PauseMode, TextMode, UpDown, ScrollMode}) FUZZ_REQUIRE(flag == 0 || flag == 1);
+    for (std::int16_t flag : {PauseMode, TextMode, UpDown, ScrollMode})
+        FUZZ_REQUIRE(flag == 0 || flag == 1);
     FUZZ_REQUIRE(std::strlen(Path) < sizeof Path);
     for (const char* c = Path; *c != '\0'; ++c) FUZZ_REQUIRE(!(*c >= 'a' && *c <= 'z'));
 }

@@ -34,8 +34,8 @@ std::string ReadAll(const std::string& path) {
 }
 
 void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 struct Field {
@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Field clrs = FieldBehind(before, KORVALA_CLR_MARKER, block::ClrLength);
     for (std::size_t at = 0; at < before.size(); ++at)
         if (!exts.Holds(at) && !clrs.Holds(at)) FUZZ_REQUIRE(after[at] == before[at]);
-    bool laidOut = exts.length > 0 && clrs.length > 0 &&
-                   clrs.start == exts.start + block::ClrMarkerOffset;
+    bool laidOut =
+        exts.length > 0 && clrs.length > 0 && clrs.start == exts.start + block::ClrMarkerOffset;
     FUZZ_REQUIRE(laidOut || after == before);
     ResetToolGlobals();
     std::remove(path.c_str());

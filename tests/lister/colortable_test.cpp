@@ -18,10 +18,10 @@ TEST(ColorTable, ShippedBlockLoadsTheShippedTable) {
         int type;
     };
     const Slot expected[] = {
-        {0, " ", 7},   {1, "EXE", 11}, {2, "COM", 10}, {3, "BAT", 12}, {4, "TXT", 15},
-        {5, "DOC", 15}, {6, "SYS", 3},  {7, "INI", 14}, {8, "C", 9},    {9, "H", 1},
-        {10, "F", 6},   {11, "PAS", 2}, {12, "OBJ", 5}, {13, "GIF", 13}, {14, "JPG", 13},
-        {15, "PCX", 13}, {16, " ", 7},  {20, " ", 7},  {21, " ", 8},    {22, " ", 8},
+        {0, " ", 7},     {1, "EXE", 11}, {2, "COM", 10}, {3, "BAT", 12},  {4, "TXT", 15},
+        {5, "DOC", 15},  {6, "SYS", 3},  {7, "INI", 14}, {8, "C", 9},     {9, "H", 1},
+        {10, "F", 6},    {11, "PAS", 2}, {12, "OBJ", 5}, {13, "GIF", 13}, {14, "JPG", 13},
+        {15, "PCX", 13}, {16, " ", 7},   {20, " ", 7},   {21, " ", 8},    {22, " ", 8},
         {23, "", 13},
     };
     for (const auto& s : expected) {
@@ -57,11 +57,11 @@ TEST(ColorTable, ColourRuleByExtensionAndKind) {
     FreshLister();
     const ColorCase cases[] = {
         {"REPORT.H", dos::FA_ARCH, 1},
-        {"report.h", dos::FA_ARCH, 1},       // letter case does not matter
-        {"REPORT.HH", dos::FA_ARCH, 7},      // the whole key must match
-        {"README", dos::FA_ARCH, 7},         // no dot: the unknown colour
+        {"report.h", dos::FA_ARCH, 1},   // letter case does not matter
+        {"REPORT.HH", dos::FA_ARCH, 7},  // the whole key must match
+        {"README", dos::FA_ARCH, 7},     // no dot: the unknown colour
         {"PROG.EXE", dos::FA_ARCH, 11},
-        {"X.", dos::FA_ARCH, 7},             // empty key matches no blank slot
+        {"X.", dos::FA_ARCH, 7},  // empty key matches no blank slot
         {"SECRET.TXT", dos::FA_HIDDEN, 8},
         {"IO.SYS", dos::FA_HIDDEN | dos::FA_SYSTEM | dos::FA_RDONLY, 8},
         {"LETTER.TXT", dos::FA_RDONLY | dos::FA_ARCH, 15},  // other bits have no effect

@@ -22,21 +22,19 @@ TEST(ColourListing, EachPieceInItsColourAndTheBoxCharactersInPlace) {
     FreshLister(25, true);
     ListSmallDirectory(4, 1, SortName, 0);
     const CellCase cells[] = {
-        {1, 1, 'K', 15},                       // title
-        {1, 2, 'P', 3},                        // path
-        {1, 3, 0xC4, 3},  {20, 3, 0xC2, 3}, {40, 3, 0xC2, 3}, {60, 3, 0xC2, 3}, {79, 3, 0xC4, 3},
-        {1, 4, '.', 13},                       // "." in the directory colour
-        {14, 4, '<', 13},                      // its <DIR> mark too
-        {20, 4, 0xB3, 3},                      // separator
-        {21, 4, 'A', 9},                       // A.C: slot 8 ("C") light blue
-        {39, 4, '0', 14},                      // its size
-        {41, 4, 'P', 11},                      // PROG.EXE light cyan
-        {53, 4, ' ', 14},  {54, 4, '1', 14},   // 12345678 as " 12057K": the field holds
-        {60, 4, 0xB3, 3},                      // so the separator stays in place
-        {61, 4, 'S', 13},
-        {21, 5, 'L', 15},                      // LETTER.TXT white
-        {1, 6, 0xC4, 3},  {20, 6, 0xC1, 3},
-        {4, 7, '7', 11},  {6, 7, 'f', 10},     // "   7 files"
+        {1, 1, 'K', 15},  // title
+        {1, 2, 'P', 3},   // path
+        {1, 3, 0xC4, 3},  {20, 3, 0xC2, 3}, {40, 3, 0xC2, 3}, {60, 3, 0xC2, 3},
+        {79, 3, 0xC4, 3}, {1, 4, '.', 13},   // "." in the directory colour
+        {14, 4, '<', 13},                    // its <DIR> mark too
+        {20, 4, 0xB3, 3},                    // separator
+        {21, 4, 'A', 9},                     // A.C: slot 8 ("C") light blue
+        {39, 4, '0', 14},                    // its size
+        {41, 4, 'P', 11},                    // PROG.EXE light cyan
+        {53, 4, ' ', 14}, {54, 4, '1', 14},  // 12345678 as " 12057K": the field holds
+        {60, 4, 0xB3, 3},                    // so the separator stays in place
+        {61, 4, 'S', 13}, {21, 5, 'L', 15},  // LETTER.TXT white
+        {1, 6, 0xC4, 3},  {20, 6, 0xC1, 3}, {4, 7, '7', 11},  {6, 7, 'f', 10},  // "   7 files"
         {1, 8, '1', 11},
     };
     for (const auto& c : cells) {
@@ -105,7 +103,9 @@ namespace {
 
 long long FakeNow;
 long long StepMillis;
-long long FakeClock() { return FakeNow += StepMillis; }
+long long FakeClock() {
+    return FakeNow += StepMillis;
+}
 
 struct ProgressCase {
     long long millisPerEntry;  // how long each entry takes to read
@@ -142,7 +142,8 @@ TEST(ColourListing, ProgressCounterIsPacedAndEndsOnTheLastCount) {
             ++updates;
         EXPECT_GE(updates, 2);
         EXPECT_LE(updates, c.mostUpdates);
-        EXPECT_NE(sent.find("Reading Files (200)"), std::string::npos) << "the last count was held back";
+        EXPECT_NE(sent.find("Reading Files (200)"), std::string::npos)
+            << "the last count was held back";
         EXPECT_EQ(Trimmed(1), "Reading Files (200)");
     }
 }

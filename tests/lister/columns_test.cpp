@@ -1,7 +1,8 @@
 // Column arrangement: display orders and fillers.
+#include "lister/columns.h"
+
 #include <gtest/gtest.h>
 
-#include "lister/columns.h"
 #include "tests/lister/lister_fixture.h"
 
 using namespace testing_lister;
@@ -23,7 +24,7 @@ TEST(Columns, EntriesRunDownTheColumnsWithFillersAtTheEnd) {
         {2, 6, 1, {"1", "2", "-", "-", "-", "-"}},
         {1, 2, 1, {"1", "-"}},
         {7, 3, 1, {"1", "4", "7", "2", "5", "-", "3", "6", "-"}},
-        {4, 1, 1, {"1", "2", "3", "4"}},    // one column: unchanged
+        {4, 1, 1, {"1", "2", "3", "4"}},                                  // one column: unchanged
         {10, 4, 0, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},  // Left/Right
     };
     for (const auto& c : cases) {

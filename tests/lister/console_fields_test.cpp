@@ -27,13 +27,13 @@ TEST(ConsoleFields, SizesWiderThanTheirFieldGoInTheSmallestUnitThatFits) {
     const FitCase cases[] = {
         {0, 7, false, "0"},
         {9'999'999, 7, false, "9999999"},
-        {10'000'000, 7, false, "9766K"},           // rounded up
-        {10'240'000, 7, false, "10000K"},          // exactly 10,000 K
+        {10'000'000, 7, false, "9766K"},   // rounded up
+        {10'240'000, 7, false, "10000K"},  // exactly 10,000 K
         {10'240'001, 7, false, "10001K"},
         {127'015'960, 7, false, "124040K"},
-        {10'239'998'976, 7, false, "9766M"},       // 9999999K would take 8 places
-        {1'099'511'627'776, 7, false, "1024G"},    // 1 T: neither K nor M fits
-        {Largest, 7, false, "8192P"},              // past T, so the field still holds
+        {10'239'998'976, 7, false, "9766M"},     // 9999999K would take 8 places
+        {1'099'511'627'776, 7, false, "1024G"},  // 1 T: neither K nor M fits
+        {Largest, 7, false, "8192P"},            // past T, so the field still holds
         {99'999'999, 10, true, "99,999,999"},
         {100'000'000, 10, true, "97,657K"},
         {127'015'960, 10, true, "124,040K"},
@@ -154,7 +154,8 @@ TEST(ConsoleFields, ControlBytesInThePathShowTheirGlyphs) {
     FreshLister(25, true);
     std::strcpy(Path, "A\bB\tC");
     PrintLine(KindPath, nullptr);
-    EXPECT_EQ(screen::RowText(1).substr(0, 11), "Path: A\bB\tC");  // the model holds the bytes as glyphs
+    EXPECT_EQ(screen::RowText(1).substr(0, 11),
+              "Path: A\bB\tC");  // the model holds the bytes as glyphs
     EXPECT_EQ(screen::CursorY(), 2);
 
     FreshLister(25, false);

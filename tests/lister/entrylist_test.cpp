@@ -16,8 +16,8 @@ TEST(EntryList, NameSplitsAtTheFirstDotExceptLeadingDots) {
         const char* ext;
     };
     const Split cases[] = {
-        {"README", "README", ""},   {"LETTER.TXT", "LETTER", "TXT"}, {"..", "..", ""},
-        {".", ".", ""},             {".PROFILE", ".PROFILE", ""},    {"A.B", "A", "B"},
+        {"README", "README", ""}, {"LETTER.TXT", "LETTER", "TXT"}, {"..", "..", ""},
+        {".", ".", ""},           {".PROFILE", ".PROFILE", ""},    {"A.B", "A", "B"},
         {"NOEXT.", "NOEXT", ""},
     };
     for (const auto& c : cases) {

@@ -11,11 +11,13 @@ namespace {
 
 // Names a terminal would take as controls, or that break a fixed layout.
 void MakeHostileTree(const TempTree& tree) {
-    for (const std::string& name : {std::string("\x1b[31mred"), std::string("new\nline"),
-                                   std::string("tab\there.txt"), std::string("bell\a"),
-                                   std::string("\xff\xfe bad"), std::string(255, 'a'),
-                                   std::string("  blank  .txt"), std::string("\x9b" "2J"),
-                                   std::string("ok.txt")}) {
+    for (const std::string& name :
+         {std::string("\x1b[31mred"), std::string("new\nline"), std::string("tab\there.txt"),
+          std::string("bell\a"), std::string("\xff\xfe bad"), std::string(255, 'a'),
+          std::string("  blank  .txt"),
+          std::string("\x9b"
+                      "2J"),
+          std::string("ok.txt")}) {
         tree.File(name, 5);
     }
 }

@@ -15,9 +15,9 @@
 #include "lister/kova.h"
 #include "lister/options.h"
 #include "platform/console/console.h"
-#include "platform/dosfs/dosfs.h"
 #include "platform/console/program.h"
 #include "platform/console/screen.h"
+#include "platform/dosfs/dosfs.h"
 #include "tests/common/dos_time.h"
 #include "tests/common/exit_status.h"
 #include "tests/common/temp_tree.h"
@@ -38,7 +38,8 @@ inline void FreshLister(int rows = 25, bool stdoutIsScreen = false) {
     LoadExtTable();
 }
 
-inline dos::ffblk Found(const char* name, std::int64_t size = 0, unsigned char attrib = dos::FA_ARCH,
+inline dos::ffblk Found(const char* name, std::int64_t size = 0,
+                        unsigned char attrib = dos::FA_ARCH,
                         std::uint16_t date = DosDate(1994, 7, 4),
                         std::uint16_t time = DosTime(13, 5)) {
     dos::ffblk f{};
@@ -87,7 +88,9 @@ int RunWithArguments(Entry entry, std::vector<std::string> args) {
 }
 
 // The program run with `args`.
-inline int RunKova(std::vector<std::string> args) { return RunWithArguments(KovaMain, args); }
+inline int RunKova(std::vector<std::string> args) {
+    return RunWithArguments(KovaMain, args);
+}
 // The options read from `args` (and KOVA), nothing else done.
 inline int ReadOptionsOf(std::vector<std::string> args) {
     return RunWithArguments(ReadOptions, args);

@@ -1,8 +1,9 @@
 // Options, KOVA, the help screen, path arguments (DOS and absolute host paths), standard output
 // kinds, host messages and the disk query.
+#include "lister/options.h"
+
 #include <gtest/gtest.h>
 
-#include "lister/options.h"
 #include "tests/lister/lister_fixture.h"
 
 using namespace testing_lister;
@@ -33,7 +34,7 @@ const OptionCase optionCases[] = {
     {{"NONE.XYZ", "/-S"}, nullptr, SortSizeReverse, 4, 1, 0, 1, 0},
     {{"NONE.XYZ", "/1"}, nullptr, SortName, 1, 1, 0, 1, 0},
     {{"NONE.XYZ", "/6"}, nullptr, SortName, 6, 1, 0, 1, 0},
-    {{"NONE.XYZ", "/p/t"}, nullptr, SortName, 4, 0, 0, 1, 0},  // only /p counts
+    {{"NONE.XYZ", "/p/t"}, nullptr, SortName, 4, 0, 0, 1, 0},      // only /p counts
     {{"NONE.XYZ", "/p", "/p"}, nullptr, SortName, 4, 0, 0, 1, 0},  // a second /p leaves it off
     {{"NONE.XYZ", "/T", "/L", "/O"}, nullptr, SortName, 4, 1, 1, 0, 1},
     {{"NONE.XYZ"}, "2", SortName, 2, 1, 0, 1, 0},
@@ -84,9 +85,9 @@ TEST(Options, StandardOutputThatIsNotTheTerminalGetsPlainTextStraightThrough) {
         {true, {"/o"}, nullptr, 4, 1, 0, 1, 1},
         {true, {"/t"}, nullptr, 4, 1, 1, 0, 1},
         {false, {}, nullptr, 4, 0, 1, 0, 0},
-        {false, {"/o"}, nullptr, 4, 0, 1, 0, 1},       // no viewer into a pipe
+        {false, {"/o"}, nullptr, 4, 0, 1, 0, 1},  // no viewer into a pipe
         {false, {"/t", "/p"}, nullptr, 4, 0, 1, 0, 2},
-        {false, {}, "2", 2, 0, 1, 0, 1},               // KOVA=2 kova | cat
+        {false, {}, "2", 2, 0, 1, 0, 1},  // KOVA=2 kova | cat
         {false, {"/3"}, "2", 3, 0, 1, 0, 1},
     };
     for (const auto& c : cases) {
@@ -152,8 +153,8 @@ TEST(Options, HelpAndInvalidOptionsPrintTheirTextsAndListNothing) {
     const MessageCase cases[] = {
         {{"/h"}, HelpScreen(4)},
         {{"/?"}, HelpScreen(4)},
-        {{"/2", "/H"}, HelpScreen(2)},        // the default shown is the value so far
-        {{"/h", "/x"}, HelpScreen(4)},        // later arguments are not looked at
+        {{"/2", "/H"}, HelpScreen(2)},  // the default shown is the value so far
+        {{"/h", "/x"}, HelpScreen(4)},  // later arguments are not looked at
         {{"/p", "/x"}, "Korvala: x is not a valid option\n\n" + HelpScreen(4)},
         {{"/"}, "Korvala:  is not a valid option\n\n" + HelpScreen(4)},
         {{"/5"}, "Korvala: 5 is not a valid option\n\n" + HelpScreen(4)},
@@ -195,7 +196,9 @@ TEST(Options, HostMessagesGoToStandardErrorUnderTheProgramName) {
     const HostMessageCase cases[] = {
         {{std::string(300, 'a')}, 1, "", "kova: path is too long (at most 254 characters)\n"},
         {{"/x"}, 0, nullptr, ""},  // the option error is the program's own text: standard output
-        {{"notes.txt\\"}, 0, "No Files Found.\n\n",
+        {{"notes.txt\\"},
+         0,
+         "No Files Found.\n\n",
          "kova: cannot read NOTES.TXT\\*.*: Not a directory\n"},
     };
     SetKova(nullptr);
@@ -225,15 +228,15 @@ TEST(Options, PathsResolveToSearchPatterns) {
     tree.File("notes.txt");
     const PathCase cases[] = {
         {{}, "@\\*.*", 2},
-        {{"sub"}, "@\\SUB\\*.*", 2},          // a directory is listed by its full path
-        {{"SuB"}, "@\\SUB\\*.*", 2},          // found without regard to case
-        {{"sub\\"}, "SUB\\*.*", 2},           // no directory test
+        {{"sub"}, "@\\SUB\\*.*", 2},  // a directory is listed by its full path
+        {{"SuB"}, "@\\SUB\\*.*", 2},  // found without regard to case
+        {{"sub\\"}, "SUB\\*.*", 2},   // no directory test
         {{"\\"}, "\\*.*", 2},
         {{"*.txt"}, "*.TXT", 2},
-        {{"notes.txt"}, "NOTES.TXT", 2},      // a file stays a pattern
-        {{"-d"}, "-D", 2},                    // a path, not an option
-        {{"c:"}, "@\\*.*", 2},                // the drive's current directory
-        {{"a:", "q:"}, "Q:\\*.*", 16},        // last path wins; no such drive
+        {{"notes.txt"}, "NOTES.TXT", 2},  // a file stays a pattern
+        {{"-d"}, "-D", 2},                // a path, not an option
+        {{"c:"}, "@\\*.*", 2},            // the drive's current directory
+        {{"a:", "q:"}, "Q:\\*.*", 16},    // last path wins; no such drive
         {{"nothing"}, "NOTHING", 2},
     };
     SetKova(nullptr);
@@ -271,17 +274,17 @@ TEST(Options, AbsoluteHostPathsAreThePathArgument) {
         {"@", true},
         {"@/", true},
         {"@/sub", true},
-        {"@/notes.txt", true},        // an existing file
-        {"@/*.txt", true},            // a pattern in an existing directory
-        {"@/missing", true},          // its parent exists, itself not
-        {"@/missing/x", false},       // no directory before the last "/"
+        {"@/notes.txt", true},   // an existing file
+        {"@/*.txt", true},       // a pattern in an existing directory
+        {"@/missing", true},     // its parent exists, itself not
+        {"@/missing/x", false},  // no directory before the last "/"
         {"/", false},
         {"/p", false},
         {"/-d", false},
         {"/dx", false},
         {"/p/t", false},
         {"/tmp", true},
-        {"/tm", false},               // three characters: always an option
+        {"/tm", false},  // three characters: always an option
     };
     for (const auto& c : cases) {
         std::string argument = c.argument;
@@ -326,14 +329,15 @@ TEST(Options, ClustersAboveTenThousandBytesCountAs512) {
         int clusterSize;
     };
     const Case cases[] = {
-        {512, 16, 8192}, {512, 32, 512}, {512, 64, 512}, {512, 128, 512},
-        {4096, 1, 4096}, {10000, 1, 10000}, {10001, 1, 512}, {512, 0xFFFF, 512}, {0, 8, 512},
+        {512, 16, 8192},   {512, 32, 512},  {512, 64, 512},     {512, 128, 512}, {4096, 1, 4096},
+        {10000, 1, 10000}, {10001, 1, 512}, {512, 0xFFFF, 512}, {0, 8, 512},
     };
     for (const auto& c : cases) {
         dos::dfree space{};
         space.df_bsec = c.bytesPerSector;
         space.df_sclus = c.sectorsPerCluster;
-        EXPECT_EQ(ClusterSizeFor(space), c.clusterSize) << c.bytesPerSector << " x " << c.sectorsPerCluster;
+        EXPECT_EQ(ClusterSizeFor(space), c.clusterSize)
+            << c.bytesPerSector << " x " << c.sectorsPerCluster;
     }
 }
 

@@ -11,12 +11,12 @@ const std::string Prompt = "<Press Any Key To Continue, Q to quit>";
 
 struct PauseCase {
     const char* what;
-    int rows;           // screen height; the listing below has 13 lines
+    int rows;  // screen height; the listing below has 13 lines
     int pauseMode;
     std::string keys;
-    int status;         // NoExit: the listing returned to its caller
-    int prompts;        // how many prompts were written
-    bool listedToEnd;   // the free-space line was reached
+    int status;        // NoExit: the listing returned to its caller
+    int prompts;       // how many prompts were written
+    bool listedToEnd;  // the free-space line was reached
 };
 
 TEST(Paging, PromptAfterEachScreenfulAndItsKeys) {

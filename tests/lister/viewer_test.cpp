@@ -8,8 +8,8 @@
 #include "lister/lines.h"
 #include "lister/listing.h"
 #include "platform/console/screen.h"
-#include "tests/support/test_host.h"
 #include "tests/lister/lister_fixture.h"
+#include "tests/support/test_host.h"
 
 using namespace testing_lister;
 
@@ -79,8 +79,9 @@ class ViewerTest : public ::testing::Test {
         expected.clear();
         const FileEntry* row = ListHead;
         for (int i = 0; i < lines; ++i) {
-            int kind = i < 3 ? i + KindTitle : i >= lines - 3 ? i - (lines - 3) + KindBottomRule
-                                                             : KindRow;
+            int kind = i < 3            ? i + KindTitle
+                       : i >= lines - 3 ? i - (lines - 3) + KindBottomRule
+                                        : KindRow;
             screen::StartForTest(3, true);
             PrintLine(kind, kind == KindRow ? row : nullptr);
             if (kind == KindRow) row = NextRow(row);

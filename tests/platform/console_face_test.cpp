@@ -89,7 +89,7 @@ struct Size {
     int columns, rows;
 };
 
-const Size Sizes[] = {{80, 12}, {60, 12}, {40, 12}, {79, 12}, {81, 12},
+const Size Sizes[] = {{80, 12},  {60, 12}, {40, 12}, {79, 12}, {81, 12},
                       {132, 12}, {60, 7},  {80, 3},  {60, 20}, {100, 40}};
 
 std::string Describe(const Size& size) {

@@ -17,8 +17,8 @@ TEST(ConsoleRows, ModelHeightIsKeptWithinThreeToAThousand) {
         int asked;
         int kept;
     };
-    const Case cases[] = {{-7, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {25, 25},
-                          {1000, 1000}, {1001, 1000}, {40000, 1000}, {26843546, 1000}};
+    const Case cases[] = {{-7, 3},  {0, 3},       {1, 3},       {2, 3},        {3, 3},
+                          {25, 25}, {1000, 1000}, {1001, 1000}, {40000, 1000}, {26843546, 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE("asked " + std::to_string(c.asked));
         screen::StartForTest(c.asked, true);
@@ -35,10 +35,9 @@ TEST(ConsoleRows, LinesIsReadSafelyAndKeptWithinTheRange) {
         int rows;
     };
     const Case cases[] = {
-        {nullptr, 25},        {"", 25},         {"abc", 25},     {"0", 25},
-        {"-5", 25},           {"40x", 25},      {"2", 3},        {"50", 50},
-        {"40000", 1000},      {"26843546", 1000}, {"10000000", 1000},
-        {"99999999999999999999999", 1000},
+        {nullptr, 25},   {"", 25},           {"abc", 25},        {"0", 25},
+        {"-5", 25},      {"40x", 25},        {"2", 3},           {"50", 50},
+        {"40000", 1000}, {"26843546", 1000}, {"10000000", 1000}, {"99999999999999999999999", 1000},
     };
     const char* saved = std::getenv("LINES");
     std::string keep = saved ? saved : "";

@@ -29,10 +29,10 @@ TEST(ConsoleSequences, AttributesBecomeAnsiColoursWithNormalAsTheDefault) {
         // White on black is the terminal's own foreground in bold, so that
         // it reads on a light theme as well as on a dark one.
         {0x0F, "\x1b[0;1m"},
-        {0x8F, "\x1b[0;1;5m"},     // and blinking
-        {0x1F, "\x1b[0;97;44m"},   // white on a colour stays white
+        {0x8F, "\x1b[0;1;5m"},    // and blinking
+        {0x1F, "\x1b[0;97;44m"},  // white on a colour stays white
         {0x7F, "\x1b[0;97;47m"},
-        {0x0B, "\x1b[0;96m"},      // other bright colours on black as before
+        {0x0B, "\x1b[0;96m"},  // other bright colours on black as before
     };
     for (const Case& c : cases)
         EXPECT_EQ(vt::SgrFor(c.attribute), c.sgr) << std::hex << int(c.attribute);

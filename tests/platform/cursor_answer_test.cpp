@@ -1,11 +1,12 @@
 // The answer to the cursor-position query, found among typed keys however
 // it is split, and kept out of the keys when it comes late.
+#include "platform/console/cursor_answer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/console/cursor_answer.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/terminal.h"
 #include "tests/support/test_host.h"

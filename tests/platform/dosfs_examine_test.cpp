@@ -56,12 +56,24 @@ class MixedDirectoryTest : public DosFsTest {
             std::string n = std::to_string(i);
             std::time_t when = LocalTime(1990 + i % 30, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 0);
             switch (i % 6) {
-                case 0: tree.File("f" + n + ".txt", static_cast<std::size_t>(i) * 7, when); break;
-                case 1: tree.File("a long name " + n + ".data", static_cast<std::size_t>(i), when); break;
-                case 2: tree.Dir("dir" + n, when); break;
-                case 3: tree.File(".hidden" + n, 1, when); break;
-                case 4: tree.Link("link" + n, "f" + std::to_string(i - 4) + ".txt", when); break;
-                default: tree.Link("dangling" + n, "nowhere", when); break;
+                case 0:
+                    tree.File("f" + n + ".txt", static_cast<std::size_t>(i) * 7, when);
+                    break;
+                case 1:
+                    tree.File("a long name " + n + ".data", static_cast<std::size_t>(i), when);
+                    break;
+                case 2:
+                    tree.Dir("dir" + n, when);
+                    break;
+                case 3:
+                    tree.File(".hidden" + n, 1, when);
+                    break;
+                case 4:
+                    tree.Link("link" + n, "f" + std::to_string(i - 4) + ".txt", when);
+                    break;
+                default:
+                    tree.Link("dangling" + n, "nowhere", when);
+                    break;
             }
         }
         tree.Fifo("fifo");

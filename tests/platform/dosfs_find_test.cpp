@@ -85,18 +85,29 @@ TEST_F(WildcardTest, PatternWithDirectoryPartSearchesThere) {
 }
 
 TEST_F(DosFsTest, TypedNamesFindTheirEntryInAnyCaseOrCutToEightThree) {
-    for (const char* name : {"ABCDEFGH", "abcdefgh.txt", "caf\xc3\xa9 au lait.txt", "abcdefghij",
-                             "NOTE.TXT"})
+    for (const char* name :
+         {"ABCDEFGH", "abcdefgh.txt", "caf\xc3\xa9 au lait.txt", "abcdefghij", "NOTE.TXT"})
         tree.File(name);
     struct Case {
         const char* typed;
         Names expected;
     };
     const std::vector<Case> cases = {
-        {"CAF\x90" "AU~1.TXT", {"CAF\x90" "AU~1.TXT"}},  // the alias as given out
-        {"caf\x82" "au~1.txt", {"CAF\x90" "AU~1.TXT"}},  // é for É, as CP437
-        {"caf\xc3\xa9" "au~1.txt", {"CAF\x90" "AU~1.TXT"}},  // or typed in UTF-8
-        {"caf\xc3\xa9 au lait.txt", {"CAF\x90" "AU~1.TXT"}},  // the host name
+        {"CAF\x90"
+         "AU~1.TXT",
+         {"CAF\x90"
+          "AU~1.TXT"}},  // the alias as given out
+        {"caf\x82"
+         "au~1.txt",
+         {"CAF\x90"
+          "AU~1.TXT"}},  // é for É, as CP437
+        {"caf\xc3\xa9"
+         "au~1.txt",
+         {"CAF\x90"
+          "AU~1.TXT"}},  // or typed in UTF-8
+        {"caf\xc3\xa9 au lait.txt",
+         {"CAF\x90"
+          "AU~1.TXT"}},                // the host name
         {"abcdefghij", {"ABCDEF~1"}},  // names an entry, so it is not cut
         {"abcdefghijk", {"ABCDEFGH"}},
         {"ABCDEFGHXY.TXTX", {"abcdefgh.txt"}},

@@ -118,11 +118,19 @@ TEST_F(LookupTest, OnlyTheSameTextIsAnsweredFromMemory) {
 // name must be the one the whole directory gives it, whatever else is there.
 TEST_F(DosFsTest, OneNameIsTheNameItsWholeDirectoryGivesIt) {
     std::vector<std::string> names = {
-        "longname01", "longname02", "longname03", "longname04", "longname05", "longname06",
-        "longname07", "longname08", "longname09", "longname10", "longname11", "longn x",
-        "LONGN~10",   "abcde~10",   "Sub Folder", "sub folder", "Sub Folders", "s u b f o l",
-        "SUBFOL~1.TXT", ".sub folder", " .c", "\xc3\xa9t\xc3\xa9 long", "_under score",
-        "~tilde name", "x.y.z.long", "plain.txt",
+        "longname01",   "longname02",
+        "longname03",   "longname04",
+        "longname05",   "longname06",
+        "longname07",   "longname08",
+        "longname09",   "longname10",
+        "longname11",   "longn x",
+        "LONGN~10",     "abcde~10",
+        "Sub Folder",   "sub folder",
+        "Sub Folders",  "s u b f o l",
+        "SUBFOL~1.TXT", ".sub folder",
+        " .c",          "\xc3\xa9t\xc3\xa9 long",
+        "_under score", "~tilde name",
+        "x.y.z.long",   "plain.txt",
     };
     for (const std::string& name : names) tree.File(name);
     std::vector<std::string> sorted = names;

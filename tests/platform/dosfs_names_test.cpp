@@ -55,16 +55,34 @@ const std::vector<NameCase> VfatAliases = {
     {".config.json", "CONFIG~1.JSO"},
     {"..two.dots.txt", "TWODOT~1.TXT"},
     {".a.b.c.d.e", "ABCD~1.E"},
-    {"caf\xc3\xa9 au lait.txt", "CAF\x90" "AU~1.TXT"},         // é É
-    {"sm\xc3\xb6rg\xc3\xa5sbord", "SM\x99RG\x8f~1"},      // ö Ö, å Å
-    {"ni\xc3\xb1o grande", "NI\xa5OGR~1"},                  // ñ Ñ
-    {"\xc3\xbc" "ber lange.txt", "\x9a" "BERLA~1.TXT"},      // ü Ü
-    {"\xc3\xa4rger lange", "\x8e" "RGERL~1"},                  // ä Ä
-    {"\xc3\xa6" "ble lange", "\x92" "BLELA~1"},                // æ Æ
-    {"\xc3\xa7" "a va bien", "\x80" "AVABI~1"},                // ç Ç
-    {"\xcf\x83\xcf\x86 long", "\xe4\xe8" "LONG~1"},           // σ Σ, φ Φ
-    {"\xc3\xa2 long name", "\x83LONGN~1"},                  // â has no capital there
-    {"stra\xc3\x9f" "e lang", "STRA\xe1" "E~1"},             // nor has ß
+    {"caf\xc3\xa9 au lait.txt",
+     "CAF\x90"
+     "AU~1.TXT"},                                     // é É
+    {"sm\xc3\xb6rg\xc3\xa5sbord", "SM\x99RG\x8f~1"},  // ö Ö, å Å
+    {"ni\xc3\xb1o grande", "NI\xa5OGR~1"},            // ñ Ñ
+    {"\xc3\xbc"
+     "ber lange.txt",
+     "\x9a"
+     "BERLA~1.TXT"},  // ü Ü
+    {"\xc3\xa4rger lange",
+     "\x8e"
+     "RGERL~1"},  // ä Ä
+    {"\xc3\xa6"
+     "ble lange",
+     "\x92"
+     "BLELA~1"},  // æ Æ
+    {"\xc3\xa7"
+     "a va bien",
+     "\x80"
+     "AVABI~1"},  // ç Ç
+    {"\xcf\x83\xcf\x86 long",
+     "\xe4\xe8"
+     "LONG~1"},                             // σ Σ, φ Φ
+    {"\xc3\xa2 long name", "\x83LONGN~1"},  // â has no capital there
+    {"stra\xc3\x9f"
+     "e lang",
+     "STRA\xe1"
+     "E~1"},  // nor has ß
 };
 
 TEST(DosNames, AliasesFollowVfatForLeadingDotsAndCapitals) {

@@ -41,7 +41,7 @@ struct OpenCase {
     const char* name;
     std::function<void(const Places&)> lay;
     const char* mode;
-    std::string opened;  // contents of the file opened; empty when refused
+    std::string opened;   // contents of the file opened; empty when refused
     std::string refused;  // when refused: "@/here/NAME", "@" standing for the scratch root
     std::string reason;
 };
@@ -62,7 +62,8 @@ TEST(ListerFile, OpensFirstNameThatExistsAndRefusesWhatIsNoRegularFile) {
          },
          "rb", "bare", "", ""},
         {"the kova beside the program when the current directory has none",
-         [](const Places& p) { WriteText(p.program + "/kova", "beside"); }, "r+b", "beside", "", ""},
+         [](const Places& p) { WriteText(p.program + "/kova", "beside"); }, "r+b", "beside", "",
+         ""},
         {"a dangling link is no file",
          [](const Places& p) {
              (void)!symlink("nowhere", (p.here + "/kova.exe").c_str());
@@ -77,9 +78,8 @@ TEST(ListerFile, OpensFirstNameThatExistsAndRefusesWhatIsNoRegularFile) {
              WriteText(p.here + "/kova", "bare");
          },
          "rb", "", "@/here/kova.exe", "not a regular file"},
-        {"a FIFO for update",
-         [](const Places& p) { mkfifo((p.here + "/kova").c_str(), 0644); }, "r+b", "", "@/here/kova",
-         "not a regular file"},
+        {"a FIFO for update", [](const Places& p) { mkfifo((p.here + "/kova").c_str(), 0644); },
+         "r+b", "", "@/here/kova", "not a regular file"},
         {"a device behind a link",
          [](const Places& p) { (void)!symlink("/dev/zero", (p.here + "/kova").c_str()); }, "rb", "",
          "@/here/kova", "not a regular file"},

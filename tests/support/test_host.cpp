@@ -106,10 +106,12 @@ bool FakeInForeground(int) {
 
 void FakeProgramEnded() {}
 
-constexpr host::Services FakeServices{
-    FakeWrite,        FakeReadKeys,   FakeSleep,      FakeAllocate,
-    FakeRelease,      FakeOpenTerminal, FakeTerminalRows, FakeTerminalColumns, FakeIsTerminal,
-    FakeIsControllingTerminal, FakeInForeground, FakeProgramEnded};
+constexpr host::Services FakeServices{FakeWrite,        FakeReadKeys,
+                                      FakeSleep,        FakeAllocate,
+                                      FakeRelease,      FakeOpenTerminal,
+                                      FakeTerminalRows, FakeTerminalColumns,
+                                      FakeIsTerminal,   FakeIsControllingTerminal,
+                                      FakeInForeground, FakeProgramEnded};
 
 void Start(int rows, bool stdoutIsScreen, bool hasTerminal) {
     Fake = FakeState{};

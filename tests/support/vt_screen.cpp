@@ -23,7 +23,8 @@ int Number(const std::string& text, int fallback) {
 Terminal::Terminal(int columnCount, int rowCount)
     : columns(columnCount),
       rows(rowCount),
-      glyphs(static_cast<size_t>(rowCount), std::vector<std::string>(static_cast<size_t>(columnCount), " ")) {}
+      glyphs(static_cast<size_t>(rowCount),
+             std::vector<std::string>(static_cast<size_t>(columnCount), " ")) {}
 
 std::string Terminal::Row(int row) const {
     std::string text;
