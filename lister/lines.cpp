@@ -294,11 +294,6 @@ const FileEntry* NextRow(const FileEntry* row) {
     return row;
 }
 
-void FormatNumber(std::int64_t value, char* text) {
-    std::string digits = WithCommas(value);
-    std::memcpy(text, digits.c_str(), digits.size() + 1);
-}
-
 void FormatTime(std::uint16_t time, char* text) {
     std::snprintf(text, 6, "%02d:%02d", (time >> 11) & 31, (time >> 5) & 63);
 }

@@ -34,8 +34,6 @@ void PrintLine(int kind, const FileEntry* entry);
 // list, none once the list has ended.
 const FileEntry* NextRow(const FileEntry* row);
 
-// Digits with comma thousands separators; `text` holds at least 32 bytes.
-void FormatNumber(std::int64_t value, char* text);
 // "hh:mm"; `text` holds at least 6 bytes.
 void FormatTime(std::uint16_t time, char* text);
 // "mm-dd-yy"; `text` holds at least 9 bytes.

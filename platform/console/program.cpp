@@ -29,7 +29,9 @@ void Gather(std::string_view text) {
     Gathered += text;
 }
 
-int RunBody(int argc, char** argv, int (*body)(int, char**)) {
+}  // namespace
+
+int CallBody(int argc, char** argv, int (*body)(int, char**)) {
     try {
         return body(argc, argv);
     } catch (const ProgramEnd& end) {
@@ -41,8 +43,6 @@ int RunBody(int argc, char** argv, int (*body)(int, char**)) {
         return 1;
     }
 }
-
-}  // namespace
 
 void SetProgramName(const char* argv0) {
     std::string_view path = argv0 != nullptr ? argv0 : "";
@@ -69,7 +69,7 @@ void HostMessage(const char* format, ...) {
 int RunProgram(int argc, char** argv, int (*body)(int, char**)) {
     SetProgramName(argc > 0 ? argv[0] : nullptr);
     console::StartForRealRun();
-    int status = RunBody(argc, argv, body);
+    int status = CallBody(argc, argv, body);
     console::FlushStdout();
     if (int failed = console::StdoutFailureStatus(); failed != 0 && status == 0) status = failed;
     console::SettleTerminal();

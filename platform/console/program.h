@@ -17,6 +17,11 @@ struct ProgramEnd {
 // the terminal however the body ends. Returns the exit status.
 int RunProgram(int argc, char** argv, int (*body)(int, char**));
 
+// Calls `body` and turns every way it can end into an exit status: what it
+// returns, the status of a ProgramExit from any depth, or 1 for an exception,
+// which is named in a host message when it says what went wrong.
+int CallBody(int argc, char** argv, int (*body)(int, char**));
+
 // The name host messages begin with: the last component of `argv0`.
 // RunProgram sets it; tests that call a program's body directly may too.
 void SetProgramName(const char* argv0);

@@ -1,11 +1,14 @@
 // The terminal shows what the console's model holds: real runs of the lister
 // in a tmux pane, compared cell by cell with the screen dump it leaves.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "tests/common/temp_tree.h"
 #include "tests/e2e/tmux_harness.h"
@@ -19,7 +22,6 @@ class ListedDirectory : public ::testing::Test {
         if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         dir = tree.root;
     }
-    void TearDown() override { e2e::Stop(run); }
     void MakeFile(const std::string& name, size_t size) {
         tree.File(name, static_cast<std::int64_t>(size), ListedTime);
     }
@@ -84,6 +86,44 @@ TEST(TmuxHarness, PaneColoursMapBackToDosAttributes) {
     EXPECT_EQ(e2e::AttributeForAnsi(11, 4, false), 0x1E);  // bright yellow on blue
     EXPECT_EQ(e2e::AttributeForAnsi(15, 1, true), 0xCF);
     EXPECT_EQ(e2e::AttributeForAnsi(-1, -1, false, true), 0x0F);  // bold default: white
+}
+
+bool ServerRuns(const std::string& socket) {
+    return std::system(("tmux -L " + socket + " has-session >/dev/null 2>&1").c_str()) == 0;
+}
+
+e2e::Run StartSleeper() {
+    e2e::Options options;
+    options.command = {"/bin/sleep", "60"};
+    return e2e::Start(options);
+}
+
+std::string FailedRunSocket;
+void StartThenFailAnAssertion() {
+    e2e::Run run = StartSleeper();
+    FailedRunSocket = run.socket;
+    ASSERT_TRUE(run.socket.empty()) << "assertion failed on purpose";
+}
+
+// A failed assertion returns early from the test; the run's server must not
+// outlive it, nor may a server that was handed on end early.
+TEST(TmuxHarness, ServerEndsWithTheRunThatOwnsIt) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    EXPECT_FATAL_FAILURE(StartThenFailAnAssertion(), "assertion failed on purpose");
+    ASSERT_FALSE(FailedRunSocket.empty());
+    EXPECT_FALSE(ServerRuns(FailedRunSocket));
+
+    e2e::Run kept;
+    std::string socket;
+    {
+        e2e::Run first = StartSleeper();
+        socket = first.socket;
+        ASSERT_TRUE(ServerRuns(socket));
+        kept = std::move(first);
+    }
+    EXPECT_TRUE(ServerRuns(socket)) << "the moved run's server was stopped";
+    kept = StartSleeper();
+    EXPECT_FALSE(ServerRuns(socket)) << "the replaced run's server still runs";
 }
 
 }  // namespace

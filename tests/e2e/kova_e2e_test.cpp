@@ -38,7 +38,6 @@ TEST(KovaE2e, ColourListingInTheTerminalEqualsTheModel) {
     ASSERT_TRUE(e2e::WaitForExit(run));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(e2e::CompareWithDump(run), "");
-    e2e::Stop(run);
 }
 
 TEST(KovaE2e, PausedListingQuitAtThePromptEqualsTheModel) {
@@ -58,7 +57,6 @@ TEST(KovaE2e, PausedListingQuitAtThePromptEqualsTheModel) {
     ASSERT_TRUE(e2e::WaitForExit(run));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(e2e::CompareWithDump(run), "");
-    e2e::Stop(run);
 }
 
 std::string ReadFile(const std::string& path);
@@ -89,7 +87,6 @@ TEST(KovaE2e, BigFilesKeepEveryRowWithinTheScreenAndTheTitleOnTop) {
     e2e::SendKeys(run, {"q"});
     ASSERT_TRUE(e2e::WaitForExit(run));
     EXPECT_EQ(e2e::CompareWithDump(run), "");
-    e2e::Stop(run);
 }
 
 // In a terminal, standard output that is a pipe or a file still gets the
@@ -148,7 +145,6 @@ TEST(KovaE2e, TerminatedWhileWaitingLeavesTheTerminalAsFound) {
     for (const char* off : {"-icanon", "-echo ", "-isig", "-icrnl", "-ixon"}) {
         EXPECT_EQ(modes.find(off), std::string::npos) << off << " left behind:\n" << modes;
     }
-    e2e::Stop(run);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -167,7 +163,6 @@ bool ListedScreen(const std::string& cwd, const std::vector<std::string>& comman
     e2e::Run run = e2e::Start(options);
     bool ended = !run.socket.empty() && e2e::WaitForExit(run) && run.status == 0 &&
                  e2e::ReadScreenDump(run.dumpFile, screen);
-    e2e::Stop(run);
     return ended;
 }
 

@@ -80,7 +80,6 @@ TEST(KovacfgE2e, EditedAnswersShowAsTheModel) {
     ASSERT_TRUE(e2e::WaitForExit(run));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(e2e::CompareWithDump(run), "");
-    e2e::Stop(run);
 }
 
 }  // namespace

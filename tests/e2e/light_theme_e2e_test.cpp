@@ -26,7 +26,6 @@ TEST(LightThemeE2e, TitleIsTheDefaultForegroundInBold) {
     ASSERT_NE(sgr, std::string::npos) << "the title has no colour of its own";
     EXPECT_EQ(pane.substr(sgr, title - sgr), "\x1b[1m") << "bright white (97) would vanish";
     EXPECT_EQ(e2e::CompareWithDump(run), "") << "still white (15) in the picture";
-    e2e::Stop(run);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ void ShellSession::SetUp() {
 }
 
 void ShellSession::TearDown() {
+    // The shell works in `dir`: it goes before its folder does.
     Stop(run);
     if (!dir.empty()) std::system(("rm -rf " + Quoted(dir)).c_str());
 }

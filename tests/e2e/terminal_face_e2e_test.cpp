@@ -74,7 +74,6 @@ TEST_F(TerminalFace, NarrowPaneShowsEveryRowCutNeverWrapped) {
         e2e::SendKeys(program, c.keys);
         EXPECT_TRUE(e2e::WaitForExit(program));
         EXPECT_EQ(e2e::CompareWithDump(program), "");
-        e2e::Stop(program);
     }
 }
 
@@ -99,7 +98,6 @@ TEST_F(TerminalFace, ResizedViewerIsDrawnAgainAndKeepsWorking) {
     ASSERT_TRUE(e2e::WaitForExit(program));
     EXPECT_EQ(program.status, 0);
     EXPECT_EQ(e2e::CompareWithDump(program), "");
-    e2e::Stop(program);
 }
 
 // Ctrl-Z while a key is awaited used to arrive as the key 26; a SIGTSTP left

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace e2e {
 
@@ -60,8 +61,9 @@ bool PollUntil(int millis, Check done) {
 }
 
 // The pane is cleared first, so that it starts as blank as the model does;
-// the trailing sleep keeps the pane (and what the program left) visible,
-// and ends a server that a failed test left behind without Stop.
+// the trailing sleep keeps the pane (and what the program left) visible
+// until the Run stops the server, and ends a server whose test process was
+// killed before it could.
 std::string PaneCommand(const Run& run, const Options& options) {
     std::string program;
     for (const std::string& word : options.command) program += ShellQuote(word) + " ";
@@ -317,6 +319,34 @@ std::string CompareWithDump(const Run& run) {
     Screen model;
     if (!ReadScreenDump(run.dumpFile, model)) return "no readable screen dump at " + run.dumpFile;
     return FirstDifference(CapturePane(run), model);
+}
+
+Run::Run(Run&& other) noexcept
+    : socket(std::move(other.socket)),
+      dir(std::move(other.dir)),
+      statusFile(std::move(other.statusFile)),
+      dumpFile(std::move(other.dumpFile)),
+      status(other.status) {
+    other.socket.clear();
+    other.dir.clear();
+}
+
+Run& Run::operator=(Run&& other) noexcept {
+    if (this != &other) {
+        Stop(*this);
+        socket = std::move(other.socket);
+        dir = std::move(other.dir);
+        statusFile = std::move(other.statusFile);
+        dumpFile = std::move(other.dumpFile);
+        status = other.status;
+        other.socket.clear();
+        other.dir.clear();
+    }
+    return *this;
+}
+
+Run::~Run() {
+    Stop(*this);
 }
 
 void Stop(Run& run) {

@@ -9,11 +9,11 @@
 //   e2e::SendKeys(run, {"q"});
 //   ASSERT_TRUE(e2e::WaitForExit(run));
 //   EXPECT_EQ(e2e::CompareWithDump(run), "");
-//   e2e::Stop(run);
 //
-// Call Stop even when an assertion fails (from a fixture's TearDown): it
-// kills the run's tmux server. A server left behind ends by itself after two
-// minutes.
+// A Run owns its tmux server: the server is killed and the run's files are
+// removed when the Run goes out of scope, however the test leaves it (a
+// failed ASSERT returns early). Only a test process killed outright leaves
+// its server behind; that one ends by itself after two minutes.
 #pragma once
 
 #include <string>
@@ -51,6 +51,14 @@ struct Run {
     std::string statusFile;  // the program's exit status, once it ended
     std::string dumpFile;    // its screen model at the end
     int status = -1;
+
+    Run() = default;
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    // The server moves with the Run; the one it replaces is stopped.
+    Run(Run&& other) noexcept;
+    Run& operator=(Run&& other) noexcept;
+    ~Run();
 };
 
 bool TmuxAvailable();
@@ -82,7 +90,8 @@ std::string FirstDifference(const Screen& pane, const Screen& model);
 std::string CompareWithDump(const Run& run);
 // Gives the pane a new size, as a user resizing the window does (SIGWINCH).
 void ResizePane(const Run& run, int columns, int rows);
-// Kills the tmux server and removes the run's files.
+// Kills the tmux server and removes the run's files now, before the Run
+// goes out of scope; stopping twice does nothing more.
 void Stop(Run& run);
 
 // The DOS attribute an SGR state stands for (used by CapturePane). The

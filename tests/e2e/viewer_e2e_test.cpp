@@ -66,7 +66,6 @@ TEST(ViewerE2e, DownAndEndScrollTheTerminalAsTheModelAndQuitShowsTheCursor) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(e2e::CompareWithDump(run), "");
     EXPECT_TRUE(e2e::CapturePane(run).cursorVisible) << "cursor left hidden after the viewer";
-    e2e::Stop(run);
 }
 
 // The console scrolls the terminal for each arrow key and draws only what
@@ -101,7 +100,6 @@ TEST(ViewerE2e, KeyMixesLeaveTheTerminalEqualToTheModel) {
         e2e::SendKeys(run, {"q"});
         ASSERT_TRUE(e2e::WaitForExit(run));
         EXPECT_EQ(e2e::CompareWithDump(run), "") << c.columns << " " << c.keys.size() << " keys";
-        e2e::Stop(run);
     }
 }
 
