@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/cp437.h"
 #include "lister/colortable.h"
 #include "lister/entrylist.h"
 #include "lister/globals.h"
@@ -15,7 +16,6 @@
 #include "lister/options.h"
 #include "platform/console/clock.h"
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/console/program.h"
 #include "platform/dosfs/dosfs.h"
 

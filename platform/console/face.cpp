@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/console/cp437.h"
+#include "common/cp437.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/terminal.h"
 #include "platform/console/vt_sequences.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/cp437.h"
 #include "platform/console/console.h"
 #include "platform/console/console_internal.h"
-#include "platform/console/cp437.h"
 #include "platform/console/host.h"
 #include "platform/console/program.h"
 #include "platform/console/screen_model.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console/cp437.h"
+#include "common/cp437.h"
 #include "platform/dosfs/internal.h"
 
 namespace dos {

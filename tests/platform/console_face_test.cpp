@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "common/cp437.h"
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/console/screen.h"
 #include "tests/support/test_host.h"
 #include "tests/support/vt_screen.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/cp437.h"
+#include "common/cp437.h"
 #include "platform/console/vt_sequences.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/console/cp437.h"
+#include "common/cp437.h"
 #include "platform/console/host.h"
 #include "platform/console/screen.h"
 

@@ -1,6 +1,6 @@
 // The full 256-entry table: no byte from data (a file name, a colour table)
 // may reach the terminal as a control, so the low bytes are pictures too.
-#include "platform/console/cp437.h"
+#include "common/cp437.h"
 
 namespace cp437 {
 
@@ -37,18 +37,6 @@ const char* Glyph(unsigned char byte) {
 
 bool IsActingControl(unsigned char byte) {
     return byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a' || byte == '\t';
-}
-
-std::string ToUtf8KeepingControls(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (unsigned char byte : bytes) {
-        if (IsActingControl(byte))
-            out += static_cast<char>(byte);
-        else
-            out += Glyph(byte);
-    }
-    return out;
 }
 
 }  // namespace cp437
