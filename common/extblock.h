@@ -1,8 +1,10 @@
 // The colour configuration block that lives inside the lister's executable
-// and that the configuration tool patches in place. One definition of its
-// layout for both programs.
+// and that the configuration tool patches in place: its layout, and the one
+// reader and writer of it that both programs use.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The markers are macros, not objects: the lister must carry each marker
@@ -41,12 +43,87 @@ constexpr int Length = ClrZeroOffset + 1;                  // 117
 static_assert(sizeof(KORVALA_EXT_MARKER) - 1 == MarkerLength);
 static_assert(sizeof(KORVALA_CLR_MARKER) - 1 == MarkerLength);
 static_assert(ExtLength == 3 * (Slots - 1));
-static_assert(ExtZeroOffset == 80 && ClrOffset == 92 && ClrZeroOffset == 116);
+static_assert(ExtReadLength == 3 * Slots);
+static_assert(ExtZeroOffset == 80 && ClrMarkerOffset == 81);
+static_assert(ClrOffset == 92 && ClrZeroOffset == 116 && Length == 117);
 
 // The shipped contents.
 #define KORVALA_SHIPPED_EXTS "   EXECOMBATTXTDOCSYSINIC  H  F  PASOBJGIFJPGPCX                     "
 #define KORVALA_SHIPPED_CLRS "7BACFF3E91625DDD7777788D"
 static_assert(sizeof(KORVALA_SHIPPED_EXTS) - 1 == ExtLength);
 static_assert(sizeof(KORVALA_SHIPPED_CLRS) - 1 == ClrLength);
+
+// ---------------------------------------------------------------- finding
+
+// Where the first occurrence of each marker starts, counted from the first
+// byte of the file; -1 while none has turned up.
+struct Places {
+    long Ext = -1;
+    long Clr = -1;
+};
+
+// A search for both markers over a file's bytes, fed in order in pieces of
+// any size. Only the first occurrence of each counts, letter case included.
+// The tool's alone: the lister knows where its block is.
+struct MarkerScan {
+    Places Found;
+    long Seen = 0;  // bytes fed so far
+    int ExtMatched = 0;
+    int ClrMatched = 0;
+};
+
+void ScanBytes(MarkerScan& scan, const char* bytes, std::size_t count);
+
+inline bool BothFound(const Places& places) {
+    return places.Ext >= 0 && places.Clr >= 0;
+}
+
+// The layout check: the first colour marker stands right behind the first
+// extension marker's 69 characters and zero, as the lister carries them. Only
+// then do the two fields lie where a writer can patch them without touching
+// a marker or bytes that belong to neither field.
+inline bool InShape(const Places& places) {
+    return places.Ext >= 0 && places.Clr == places.Ext + ClrMarkerOffset;
+}
+
+// ---------------------------------------------------------------- reading
+
+// One slot as the block stores it.
+struct Slot {
+    // The three stored bytes and a zero. Read as a text, a zero byte among
+    // them ends it early; all three are kept so that a writer puts them back
+    // as they were and no later slot shifts.
+    char Text[4];
+    std::int16_t Colour;  // 0..15; a byte that is no hexadecimal digit reads 0
+    bool Unset;           // the stored text is three blanks: no extension
+};
+using Table = std::array<Slot, Slots>;
+
+// The bytes behind each marker: 24 groups of three behind the extension
+// marker (the last group starts with the zero that ends the field, so slot 23
+// has no text) and one digit a slot behind the colour marker.
+struct Fields {
+    char Ext[ExtReadLength];
+    char Clr[ClrLength];
+};
+
+bool IsUnsetText(const char* text);
+
+Table Parse(const Fields& fields);
+
+// The block as the lister carries it, `Length` bytes from the extension
+// marker's first byte on.
+Table ParseBlock(const char* bytes);
+
+// ---------------------------------------------------------------- writing
+
+// What a writer puts behind the markers; the markers and both zeros are
+// never written.
+struct Written {
+    char Ext[ExtLength];  // slots 0..22: three blanks for an unset slot
+    char Clr[ClrLength];  // lower-case digits
+};
+
+Written Write(const Table& table);
 
 }  // namespace block

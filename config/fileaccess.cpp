@@ -1,15 +1,14 @@
-// Finding the colour block in the lister's file by its markers, loading it
-// into MyExt and patching it in place.
+// Loading the colour block out of the lister's file into MyExt and patching
+// it in place, through the block's shared reader and writer.
 #include "config/fileaccess.h"
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "common/ascii.h"
 #include "common/extblock.h"
 #include "config/globals.h"
-#include "config/scan.h"
 #include "platform/console/console.h"
 #include "platform/console/program.h"
 #include "platform/dosfs/toolfile.h"
@@ -19,43 +18,7 @@ static const char MsgNotValid[] = "Error: KOVA.EXE is not valid\r\n";
 static const char MsgCantRead[] = "\r\nCan't Read KOVA.EXE\r\nProgram Can't Continue.\r\n";
 static const char MsgCantWrite[] = "\r\nCan't Write KOVA.EXE\r\nChanges May Be Lost.\r\n";
 
-// ---------------------------------------------------------------- search
-
-// Length of the longest proper prefix of marker[0..len) that is also its
-// suffix: where a partial match resumes after a mismatch, so that a marker
-// preceded by its own first letters is still found.
-static int FallbackLength(const char* marker, int len) {
-    for (int k = len - 1; k > 0; --k) {
-        if (std::memcmp(marker, marker + len - k, static_cast<size_t>(k)) == 0) return k;
-    }
-    return 0;
-}
-
-// How much of the marker is matched once `c` follows a match of `matched`.
-static int AdvanceMatch(const char* marker, int matched, char c) {
-    while (matched > 0 && marker[matched] != c) matched = FallbackLength(marker, matched);
-    return marker[matched] == c ? matched + 1 : 0;
-}
-
-int FindMarker(std::FILE* file, const char* marker) {
-    const int length = static_cast<int>(std::strlen(marker));
-    int matched = 0;
-    while (matched < length) {
-        int c = std::fgetc(file);
-        if (c == EOF) return std::ferror(file) ? MarkerReadError : MarkerMissing;
-        matched = AdvanceMatch(marker, matched, static_cast<char>(c));
-    }
-    return MarkerFound;
-}
-
 // ---------------------------------------------------------------- failures
-
-// The lister's file while it is open: the stream and the host file it is,
-// for the message that names it.
-struct ToolFile {
-    std::FILE* stream;
-    std::string hostPath;
-};
 
 // Ends the program after a failure: the tool's own message on its screen in
 // colour 12, then the host's side on standard error, so that a user can tell
@@ -68,147 +31,137 @@ struct ToolFile {
     dos::ProgramExit(1);
 }
 
-[[noreturn]] static void CloseAndFail(ToolFile& file, const char* message,
-                                      const std::string& reason) {
-    std::fclose(file.stream);
-    Fail(message, file.hostPath, reason);
-}
-
 static std::string SystemReason() {
     return std::strerror(errno);
 }
 
-// ---------------------------------------------------------------- opening
+// ---------------------------------------------------------------- the file
+
+namespace {
+
+struct CloseStream {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+
+// The lister's file while it is open: the stream, closed on every way out,
+// and the host file it is, for the message that names it.
+struct ToolFile {
+    std::unique_ptr<std::FILE, CloseStream> stream;
+    std::string hostPath;
+
+    std::FILE* get() const { return stream.get(); }
+    [[noreturn]] void Fail(const char* message, const std::string& reason) {
+        stream.reset();
+        ::Fail(message, hostPath, reason);
+    }
+    // The close that finishes a write is checked: it is where buffered
+    // bytes meet the disk.
+    void Close(const char* message) {
+        if (std::fclose(stream.release()) != 0) Fail(message, SystemReason());
+    }
+};
+
+}  // namespace
 
 static ToolFile OpenToolFile(bool forUpdate) {
     dos::ToolFileNote note;
     std::FILE* stream = dos::OpenListerFile(forUpdate ? "r+b" : "rb", &note);
     if (stream == nullptr) Fail(MsgCantOpen, note.hostPath, note.reason);
-    return {stream, note.hostPath};
+    return {std::unique_ptr<std::FILE, CloseStream>(stream), note.hostPath};
 }
 
-// Where the first occurrence of `marker` starts, searched from the first
-// byte; the stream is left right behind it.
-static long MarkerStart(ToolFile& file, const char* marker) {
-    std::rewind(file.stream);
-    int found = FindMarker(file.stream, marker);
-    if (found == MarkerReadError) CloseAndFail(file, MsgCantRead, SystemReason());
-    if (found == MarkerMissing)
-        CloseAndFail(file, MsgNotValid, std::string("no ") + marker + " marker");
-    long behind = std::ftell(file.stream);
-    if (behind < 0) CloseAndFail(file, MsgCantRead, SystemReason());
-    return behind - block::MarkerLength;
+// Where both markers first stand, read from the first byte.
+static block::Places FindBlock(ToolFile& file) {
+    std::rewind(file.get());
+    block::MarkerScan scan;
+    char chunk[4096];
+    while (!block::BothFound(scan.Found)) {
+        size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+        block::ScanBytes(scan, chunk, got);
+        if (got < sizeof chunk) break;
+    }
+    if (std::ferror(file.get())) file.Fail(MsgCantRead, SystemReason());
+    return scan.Found;
 }
 
-// Opens the file afresh and leaves it standing right behind `marker`.
-static ToolFile OpenAtMarker(const char* marker) {
-    ToolFile file = OpenToolFile(false);
-    MarkerStart(file, marker);
-    return file;
+// A file without the marker is not a lister file.
+static void RequireMarker(ToolFile& file, long place, const char* marker) {
+    if (place < 0) file.Fail(MsgNotValid, std::string("no ") + marker + " marker");
 }
 
-// Reads exactly `length` bytes. A file that ends inside the field is not a
-// lister file: loading it would show garbage and saving would grow the file.
-static void ReadField(ToolFile& file, char* buffer, size_t length) {
-    if (std::fread(buffer, 1, length, file.stream) == length) return;
-    if (std::ferror(file.stream)) CloseAndFail(file, MsgCantRead, SystemReason());
-    CloseAndFail(file, MsgNotValid, "ends inside the colour block");
+// Reads exactly `length` bytes behind the marker at `marker`. A file that
+// ends inside the field is not a lister file: loading it would show garbage
+// and saving would grow the file.
+static void ReadField(ToolFile& file, long marker, char* buffer, size_t length) {
+    if (std::fseek(file.get(), marker + block::MarkerLength, SEEK_SET) != 0)
+        file.Fail(MsgCantRead, SystemReason());
+    if (std::fread(buffer, 1, length, file.get()) == length) return;
+    if (std::ferror(file.get())) file.Fail(MsgCantRead, SystemReason());
+    file.Fail(MsgNotValid, "ends inside the colour block");
 }
 
-static void ReadFieldBehind(const char* marker, char* buffer, size_t length) {
-    ToolFile file = OpenAtMarker(marker);
-    ReadField(file, buffer, length);
-    if (std::fclose(file.stream) != 0) Fail(MsgCantRead, file.hostPath, SystemReason());
+// The extension field first, then the colour field, each refused as soon
+// as it is found wanting.
+static block::Fields ReadFields(ToolFile& file, const block::Places& places) {
+    block::Fields fields;
+    RequireMarker(file, places.Ext, KORVALA_EXT_MARKER);
+    ReadField(file, places.Ext, fields.Ext, sizeof fields.Ext);
+    RequireMarker(file, places.Clr, KORVALA_CLR_MARKER);
+    ReadField(file, places.Clr, fields.Clr, sizeof fields.Clr);
+    return fields;
 }
 
 // ---------------------------------------------------------------- loading
 
-static void LoadExtensions() {
-    char field[block::ExtReadLength];
-    ReadFieldBehind(KORVALA_EXT_MARKER, field, sizeof field);
-    // 24 groups of three: slot 23's group starts with the zero byte that ends
-    // the field, so its text is empty.
-    for (int i = 0; i < block::Slots; ++i) {
-        std::memcpy(MyExt[i].Ext, field + 3 * i, 3);
-        MyExt[i].Ext[3] = '\0';
-    }
-}
-
-static void LoadColors() {
-    char field[block::ClrLength];
-    ReadFieldBehind(KORVALA_CLR_MARKER, field, sizeof field);
-    for (int i = 0; i < block::Slots; ++i) {
-        int value = HexDigitValue(field[i]);
-        MyExt[i].Type = static_cast<std::int16_t>(value < 0 ? 0 : value);
-    }
-}
-
+// The tool's own slots keep all three stored bytes, even behind a zero
+// byte, so that a save gives them back unshifted.
 void GetInfoFromFile() {
-    LoadExtensions();
-    LoadColors();
+    ToolFile file = OpenToolFile(false);
+    block::Places places = FindBlock(file);
+    const block::Table table = block::Parse(ReadFields(file, places));
+    file.Close(MsgCantRead);
+    for (int i = 0; i < block::Slots; ++i) {
+        const block::Slot& slot = table[static_cast<size_t>(i)];
+        std::memcpy(MyExt[i].Ext, slot.Text, sizeof MyExt[i].Ext);
+        MyExt[i].Type = slot.Colour;
+    }
 }
 
 // ---------------------------------------------------------------- saving
 
-// Where the two fields start in a file about to be patched. The markers
-// must stand as the lister's block holds them, the colour marker right
-// behind the 69 characters and the zero byte: in a file where either
-// marker first turns up elsewhere (inside the other's field), a write
+static block::Table TableOfMyExt() {
+    block::Table table{};
+    for (int i = 0; i < block::Slots; ++i) {
+        block::Slot& slot = table[static_cast<size_t>(i)];
+        std::memcpy(slot.Text, MyExt[i].Ext, sizeof slot.Text);
+        slot.Colour = MyExt[i].Type;
+        slot.Unset = ExtIsUnset(MyExt[i]);
+    }
+    return table;
+}
+
+static void WriteField(ToolFile& file, long marker, const char* text, size_t length) {
+    if (std::fseek(file.get(), marker + block::MarkerLength, SEEK_SET) != 0)
+        file.Fail(MsgCantWrite, SystemReason());
+    if (std::fwrite(text, 1, length, file.get()) != length) file.Fail(MsgCantWrite, SystemReason());
+}
+
+// Patches only a block that stands as the lister carries it: in a file where
+// either marker first turns up elsewhere (inside the other's field), a write
 // behind it would overwrite the other marker or bytes that are no field.
-struct FieldStarts {
-    long ext;
-    long clr;
-};
-
-static FieldStarts CheckedLayout(ToolFile& file) {
-    long ext = MarkerStart(file, KORVALA_EXT_MARKER);
-    long clr = MarkerStart(file, KORVALA_CLR_MARKER);
-    if (clr != ext + block::ClrMarkerOffset)
-        CloseAndFail(file, MsgNotValid, "the colour block is out of shape; left unchanged");
-    return {ext + block::ExtOffset, ext + block::ClrOffset};
-}
-
-enum Field { ExtField, ClrField };
-
-// Overwrites the first `length` bytes of `field` with `text`. The old field is
-// read first, so a file that has shrunk since loading is refused rather than
-// grown; the seek back also turns the stream from reading to writing.
-static void WriteField(Field field, const char* text, size_t length) {
-    ToolFile file = OpenToolFile(true);
-    FieldStarts starts = CheckedLayout(file);
-    long start = field == ExtField ? starts.ext : starts.clr;
-    if (std::fseek(file.stream, start, SEEK_SET) != 0)
-        CloseAndFail(file, MsgCantRead, SystemReason());
-    char old[block::ExtReadLength];
-    ReadField(file, old, length);
-    if (std::fseek(file.stream, start, SEEK_SET) != 0)
-        CloseAndFail(file, MsgCantWrite, SystemReason());
-    if (std::fwrite(text, 1, length, file.stream) != length)
-        CloseAndFail(file, MsgCantWrite, SystemReason());
-    if (std::fclose(file.stream) != 0) Fail(MsgCantWrite, file.hostPath, SystemReason());
-}
-
-static char LowerHexDigit(std::int16_t type) {
-    return "0123456789abcdef"[type & 15];
-}
-
-static void SaveColors() {
-    char text[block::ClrLength];
-    for (int i = 0; i < block::Slots; ++i) text[i] = LowerHexDigit(MyExt[i].Type);
-    WriteField(ClrField, text, sizeof text);
-}
-
-// All three stored bytes of each slot go back, even behind a zero byte that
-// shortened the slot's text on loading: the field keeps its 69 characters and
-// no later slot shifts.
-static void SaveExtensions() {
-    char text[block::ExtLength];
-    for (int i = 0; i < block::SlotDirectory; ++i) std::memcpy(text + 3 * i, MyExt[i].Ext, 3);
-    WriteField(ExtField, text, sizeof text);
-}
-
+// Both old fields are read first, so a file that has shrunk since loading is
+// refused rather than grown.
 void SaveChanges() {
     if (CHANGE == 0) return;
-    SaveColors();
-    SaveExtensions();
+    ToolFile file = OpenToolFile(true);
+    block::Places places = FindBlock(file);
+    RequireMarker(file, places.Ext, KORVALA_EXT_MARKER);
+    RequireMarker(file, places.Clr, KORVALA_CLR_MARKER);
+    if (!block::InShape(places))
+        file.Fail(MsgNotValid, "the colour block is out of shape; left unchanged");
+    ReadFields(file, places);
+    const block::Written text = block::Write(TableOfMyExt());
+    WriteField(file, places.Clr, text.Clr, sizeof text.Clr);
+    WriteField(file, places.Ext, text.Ext, sizeof text.Ext);
+    file.Close(MsgCantWrite);
 }

@@ -12,5 +12,5 @@ void ResetToolGlobals() {
 }
 
 bool ExtIsUnset(const EXTLIST& slot) {
-    return std::strcmp(slot.Ext, "   ") == 0;
+    return block::IsUnsetText(slot.Ext);
 }

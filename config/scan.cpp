@@ -1,4 +1,4 @@
-// Reading the numbers that the user types and the colour digits the file holds.
+// Reading the numbers that the user types at the tool's prompts.
 #include "config/scan.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// Number scanning for the tool's answers, as the C library's "%d" and "%x"
-// conversions read them, without their undefined behaviour on overflow.
+// Number scanning for the tool's answers (slot and colour numbers), as the
+// C library's "%d" conversion reads them, without its undefined behaviour on
+// overflow.
 #pragma once
 
 #include <cstdint>

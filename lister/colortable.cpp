@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "common/ascii.h"
 #include "lister/globals.h"
 #include "lister/textcmp.h"
 #include "platform/dosfs/dosfs.h"
@@ -32,33 +31,28 @@ const volatile char* Block() {
     return StampAndBlock + StampLength;
 }
 
-int ColourOfDigit(char c) {
-    int value = HexDigitValue(c);
-    return value < 0 ? 0 : value;  // the tool never writes anything else; unknown reads as black
+// Which user slots hold three blanks in the block: those never match, even
+// though their text in MyExt reads " ".
+bool UnsetInBlock[block::Slots];
+
+// The block's bytes copied out of the volatile array for the shared reader.
+block::Table ReadBlock() {
+    char bytes[block::Length];
+    for (int i = 0; i < block::Length; ++i) bytes[i] = Block()[i];
+    return block::ParseBlock(bytes);
 }
 
-// Up to three characters of a slot's text, stopping at a zero byte; trailing
-// padding blanks go, but a lone first blank stays (an unset slot reads " ").
-void LoadSlotText(int slot, char* ext) {
-    const volatile char* from = Block() + block::ExtOffset + 3 * slot;
-    int n = 0;
-    while (n < 3 && from[n] != '\0') {
-        ext[n] = from[n];
-        ++n;
-    }
-    ext[n] = '\0';
+// A slot's text up to its first zero byte; trailing padding blanks go, but a
+// lone first blank stays (an unset slot reads " ").
+void LoadSlotText(const block::Slot& slot, char* ext) {
+    std::strcpy(ext, slot.Text);
     if (ext[2] == ' ') ext[2] = '\0';
     if (ext[1] == ' ') ext[1] = '\0';
 }
 
-bool IsBlankInBlock(int slot) {
-    const volatile char* from = Block() + block::ExtOffset + 3 * slot;
-    return from[0] == ' ' && from[1] == ' ' && from[2] == ' ';
-}
-
 std::int16_t ColorForExtension(const char* key) {
     for (int slot = block::FirstUserSlot; slot <= block::LastUserSlot; ++slot) {
-        if (!IsBlankInBlock(slot) && TextCompare(MyExt[slot].Ext, key) == 0) {
+        if (!UnsetInBlock[slot] && TextCompare(MyExt[slot].Ext, key) == 0) {
             return MyExt[slot].Type;
         }
     }
@@ -72,11 +66,13 @@ const volatile char* ConfigBlockBytes() {
 }
 
 void LoadExtTable() {
-    for (int slot = 0; slot < block::Slots; ++slot) {
-        std::memset(MyExt[slot].Ext, 0, sizeof MyExt[slot].Ext);
-        LoadSlotText(slot, MyExt[slot].Ext);
-        MyExt[slot].Type =
-            static_cast<std::int16_t>(ColourOfDigit(Block()[block::ClrOffset + slot]));
+    const block::Table table = ReadBlock();
+    for (int i = 0; i < block::Slots; ++i) {
+        const block::Slot& slot = table[static_cast<size_t>(i)];
+        std::memset(MyExt[i].Ext, 0, sizeof MyExt[i].Ext);
+        LoadSlotText(slot, MyExt[i].Ext);
+        MyExt[i].Type = slot.Colour;
+        UnsetInBlock[i] = slot.Unset;
     }
 }
 

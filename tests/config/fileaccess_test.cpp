@@ -32,59 +32,18 @@ class ToolFile : public ::testing::Test {
         screen::StartForTest(25, true);
         dos::SetProgramName("kovacfg");
         ResetToolGlobals();
-        dir = tree.root;
         ASSERT_FALSE(dir.empty());
-        cwdBefore = EnterDir(dir);
-        path = dir + "/kova.exe";
     }
-    void TearDown() override {
-        ResetToolGlobals();
-        LeaveDir(cwdBefore);
-    }
+    void TearDown() override { ResetToolGlobals(); }
     void Load(const std::string& bytes) {
         WriteFile(path, bytes);
         ASSERT_EQ(ExitStatusOf(GetInfoFromFile), -1) << RowFrom(1);
     }
     TempTree tree;
-    std::string dir;
-    std::string cwdBefore;
-    std::string path;
+    WorkingDir inTree{tree.root};
+    std::string dir = tree.root;
+    std::string path = dir + "/kova.exe";
 };
-
-// ---------------------------------------------------------------- search
-
-struct SearchCase {
-    const char* name;
-    std::string bytes;
-    int expected;
-    int nextByte;  // the byte the stream stands on after a find, EOF if none
-};
-
-TEST(FindMarker, FindsFirstFullOccurrenceEvenAfterItsOwnPrefix) {
-    const std::vector<SearchCase> cases = {
-        {"plain", "xyKoRvAlAeXt=A"s, MarkerFound, 'A'},
-        {"after its own first letters", "KoRKoRvAlAeXt=B"s, MarkerFound, 'B'},
-        {"after a doubled first letter", "KKoRvAlAeXt=C"s, MarkerFound, 'C'},
-        {"after all but the last letter", "KoRvAlAeXtKoRvAlAeXt=D"s, MarkerFound, 'D'},
-        {"behind zero bytes", "\0\0K\0KoRvAlAeXt=E"s, MarkerFound, 'E'},
-        {"first of two", "KoRvAlAeXt=FKoRvAlAeXt=G"s, MarkerFound, 'F'},
-        {"at the very end", "KoRvAlAeXt="s, MarkerFound, EOF},
-        {"letter case differs", "KoRvAlAeXT=H"s, MarkerMissing, EOF},
-        {"file ends inside it", "abcKoRvAlAeXt"s, MarkerMissing, EOF},
-        {"empty file", ""s, MarkerMissing, EOF},
-    };
-    for (const SearchCase& c : cases) {
-        std::FILE* file = tmpfile();
-        ASSERT_NE(file, nullptr);
-        std::fwrite(c.bytes.data(), 1, c.bytes.size(), file);
-        std::rewind(file);
-        EXPECT_EQ(FindMarker(file, KORVALA_EXT_MARKER), c.expected) << c.name;
-        if (c.expected == MarkerFound) {
-            EXPECT_EQ(std::fgetc(file), c.nextByte) << c.name;
-        }
-        std::fclose(file);
-    }
-}
 
 // ---------------------------------------------------------------- loading
 
@@ -203,7 +162,7 @@ TEST_F(ToolFile, RefusesAnythingButARegularFileAndSaysWhyOnStandardError) {
         screen::StartForTest(25, true);
         TempTree scratch;
         const std::string here = scratch.root;
-        EnterDir(here);
+        WorkingDir inScratch(here);
         c.lay(here);
         testhost::TakeStderr();
         EXPECT_EQ(ExitStatusOf(GetInfoFromFile), 1) << c.name;
@@ -211,7 +170,6 @@ TEST_F(ToolFile, RefusesAnythingButARegularFileAndSaysWhyOnStandardError) {
                   "kovacfg: " + here + "/" + c.refused + ": " + c.reason + "\n")
             << c.name;
         EXPECT_EQ(RowFrom(2), CantOpenRow2) << c.name;
-        EnterDir(dir);
     }
 }
 

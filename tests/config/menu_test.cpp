@@ -16,6 +16,26 @@ using namespace tooltest;
 
 namespace {
 
+// A scratch directory that holds the lister's file, made the working
+// directory as a user's run has it, and the tool's start state.
+class Menu : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir.empty());
+        Restart();
+    }
+    void TearDown() override { ResetToolGlobals(); }
+    // A fresh screen and fresh globals for the next run in the same test.
+    void Restart() {
+        screen::StartForTest(25, true);
+        ResetToolGlobals();
+    }
+    TempTree tree;
+    WorkingDir inTree{tree.root};
+    std::string dir = tree.root;
+    std::string path = dir + "/kova.exe";
+};
+
 struct MenuCase {
     const char* name;
     std::string keys;
@@ -25,7 +45,7 @@ struct MenuCase {
     std::string row23;  // from column 8 when the run ended
 };
 
-TEST(Menu, ChoicesBellsAndSaving) {
+TEST_F(Menu, ChoicesBellsAndSaving) {
     const std::string shipped = ShippedClrs;
     const std::vector<MenuCase> cases = {
         {"unknown choice rings on stdout", "x\r", 1, "\a", shipped, "  Your Choice->"},
@@ -40,14 +60,9 @@ TEST(Menu, ChoicesBellsAndSaving) {
         {"same colour again saves nothing", "1\r2\r10\r3\r", 0, "", shipped, "  Your Choice->3"},
     };
     for (const MenuCase& c : cases) {
-        TempTree tree;
-        std::string dir = tree.root;
-        ASSERT_FALSE(dir.empty());
-        screen::StartForTest(25, true);
-        ResetToolGlobals();
-        std::string saved = EnterDir(dir);
+        Restart();
         const std::string before = ListerFile();
-        WriteFile(dir + "/kova.exe", before);
+        WriteFile(path, before);
         screen::ScriptKeys(c.keys);
         int status = -1;
         int ended = ExitStatusOf([&] { status = KovacfgMain(0, nullptr); });
@@ -55,46 +70,28 @@ TEST(Menu, ChoicesBellsAndSaving) {
         EXPECT_EQ(screen::TakeStdout(), c.bells) << c.name;
         std::string expected = before;
         expected.replace(expected.find(KORVALA_CLR_MARKER) + 11, 24, c.clrs);
-        EXPECT_EQ(ReadFile(dir + "/kova.exe"), expected) << c.name;
+        EXPECT_EQ(ReadFile(path), expected) << c.name;
         EXPECT_EQ(RowFrom(23, 8), c.row23) << c.name;
-        ResetToolGlobals();
-        LeaveDir(saved);
     }
 }
 
-TEST(Menu, SavedExtensionLandsInItsSlot) {
-    TempTree tree;
-    std::string dir = tree.root;
-    ASSERT_FALSE(dir.empty());
-    screen::StartForTest(25, true);
-    ResetToolGlobals();
-    std::string saved = EnterDir(dir);
-    WriteFile(dir + "/kova.exe", ListerFile());
+TEST_F(Menu, SavedExtensionLandsInItsSlot) {
+    WriteFile(path, ListerFile());
     screen::ScriptKeys("2\r20\rdat\r2\r9\rx.hpps\r3\r");
     EXPECT_EQ(KovacfgMain(0, nullptr), 0);
     std::string exts = ShippedExts;
     exts.replace(3 * 20, 3, "DAT");
-    EXPECT_EQ(ReadFile(dir + "/kova.exe"), ListerFile(Block(exts, "7bacff3e91625ddd7777788d")));
+    EXPECT_EQ(ReadFile(path), ListerFile(Block(exts, "7bacff3e91625ddd7777788d")));
     EXPECT_EQ(screen::SleptSeconds(), 4);
-    ResetToolGlobals();
-    LeaveDir(saved);
 }
 
-TEST(Menu, UnloadableFileEndsBeforeTheScreenIsCleared) {
-    TempTree tree;
-    std::string dir = tree.root;
-    ASSERT_FALSE(dir.empty());
-    screen::StartForTest(25, true);
-    ResetToolGlobals();
-    std::string saved = EnterDir(dir);
+TEST_F(Menu, UnloadableFileEndsBeforeTheScreenIsCleared) {
     dos::cputs("left by the shell");
     screen::ScriptKeys("3\r");
     EXPECT_EQ(ExitStatusOf([] { KovacfgMain(0, nullptr); }), 1);
     EXPECT_EQ(RowFrom(2), "Can't Open KOVA.EXE");
     EXPECT_EQ(RowFrom(3), "Program Can't Continue.");
     EXPECT_EQ(RowFrom(1), "left by the shell");
-    ResetToolGlobals();
-    LeaveDir(saved);
 }
 
 }  // namespace

@@ -21,9 +21,7 @@ namespace {
 class ToolScreen : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = tree.root;
         ASSERT_FALSE(dir.empty());
-        saved = EnterDir(dir);
         Restart();
     }
     // A fresh screen, fresh globals and the shipped lister file.
@@ -32,18 +30,15 @@ class ToolScreen : public ::testing::Test {
         ResetToolGlobals();
         WriteFile(dir + "/kova.exe", ListerFile());
     }
-    void TearDown() override {
-        ResetToolGlobals();
-        LeaveDir(saved);
-    }
+    void TearDown() override { ResetToolGlobals(); }
     // Runs the whole tool on `keys`; it ends at the end of input with status 1.
     void RunUntilKeysRunOut(const std::string& keys) {
         screen::ScriptKeys(keys);
         EXPECT_EQ(ExitStatusOf([] { KovacfgMain(0, nullptr); }), 1);
     }
     TempTree tree;
-    std::string dir;
-    std::string saved;
+    WorkingDir inTree{tree.root};
+    std::string dir = tree.root;
 };
 
 struct Text {
