@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/cp437.h"
+#include "platform/console/console_state.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/terminal.h"
 #include "platform/console/vt_sequences.h"
@@ -14,30 +15,17 @@ namespace face {
 
 namespace {
 
-int TerminalColumns = screen::Columns;
-int TerminalRows = 0;  // 0: as many as the model
-
-// Where the terminal's cursor is, in model coordinates, when Known. Moves
-// the terminal makes by itself (a glyph in its last column) make it
-// unknown; the next drawing then positions it.
-bool Known = false;
-int CursorColumn = 1;
-int CursorRow = 1;
-// A row that a one-row scroll left blank on the terminal while the model
-// keeps its old content there; drawn only if nothing blanks it first,
-// which the viewer always does on the next call.
-int StaleRow = 0;
-// Since a clrscr (or a redraw) the terminal shows exactly the model (but
-// StaleRow), so a cell that already holds what is to be drawn is left
-// alone. Before that, rows hold whatever the shell left there.
-bool ScreenKnown = false;
+console::FaceState& State() {
+    return console::TheConsole.face;
+}
 
 int ShownColumns() {
-    return std::min(TerminalColumns, screen::Columns);
+    return std::min(State().terminalColumns, screen::Columns);
 }
 
 int ShownRows() {
-    return TerminalRows > 0 ? std::min(TerminalRows, screen::Rows()) : screen::Rows();
+    return State().terminalRows > 0 ? std::min(State().terminalRows, screen::Rows())
+                                    : screen::Rows();
 }
 
 // Model rows above the terminal's top row: a short terminal shows the bottom.
@@ -46,32 +34,32 @@ int HiddenRows() {
 }
 
 bool Taller() {
-    return TerminalRows > screen::Rows();
+    return State().terminalRows > screen::Rows();
 }
 
 bool Shown(int x, int y) {
     return x >= 1 && x <= ShownColumns() && y > HiddenRows() && y <= screen::Rows();
 }
 
-void Known_(int x, int y) {
-    Known = true;
-    CursorColumn = x;
-    CursorRow = y;
+void CursorAt(int x, int y) {
+    State().cursorKnown = true;
+    State().cursorColumn = x;
+    State().cursorRow = y;
 }
 
 std::string MoveTo(int x, int y) {
-    Known_(x, y);
+    CursorAt(x, y);
     return vt::CursorTo(x, y - HiddenRows());
 }
 
 // The cheapest move there: a carriage return or a backspace where they
 // reach it.
 void GoTo(int x, int y) {
-    if (Known && CursorRow == y) {
-        if (CursorColumn == x) return;
-        if (x == 1 || x == CursorColumn - 1) {
+    if (State().cursorKnown && State().cursorRow == y) {
+        if (State().cursorColumn == x) return;
+        if (x == 1 || x == State().cursorColumn - 1) {
             term::Append(x == 1 ? "\r" : "\b");
-            CursorColumn = x;
+            State().cursorColumn = x;
             return;
         }
     }
@@ -80,7 +68,7 @@ void GoTo(int x, int y) {
 
 // Setting a scroll region homes the cursor.
 std::string HomeRegion() {
-    Known_(1, HiddenRows() + 1);
+    CursorAt(1, HiddenRows() + 1);
     return Taller() ? vt::ScrollRegion(1, screen::Rows()) : vt::ResetScrollRegion;
 }
 
@@ -91,47 +79,47 @@ void Draw(int x, int y, unsigned char ch, unsigned char attribute) {
     // In its last column the terminal's cursor stays put (autowrap is off);
     // in column 80 of a wider one it moved on where the model wrapped.
     if (x < ShownColumns())
-        ++CursorColumn;
+        ++State().cursorColumn;
     else
-        Known = false;
+        State().cursorKnown = false;
 }
 
 bool AlreadyShown(int x, int y, unsigned char ch, unsigned char attribute) {
-    if (!ScreenKnown || y == StaleRow) return false;
+    if (!State().screenKnown || y == State().staleRow) return false;
     screen::Cell cell = screen::At(x, y);
     return cell.ch == ch && cell.attr == attribute;
 }
 
 void RepaintStaleRow() {
-    if (StaleRow == 0) return;
-    int row = StaleRow;
-    StaleRow = 0;
+    if (State().staleRow == 0) return;
+    int row = State().staleRow;
+    State().staleRow = 0;
     Repaint(1, screen::Columns, row);
 }
 
 }  // namespace
 
 void Reset() {
-    TerminalColumns = screen::Columns;
-    TerminalRows = 0;
+    State().terminalColumns = screen::Columns;
+    State().terminalRows = 0;
     Forget();
 }
 
 void Fit(int columns, int rows) {
-    TerminalColumns = columns > 0 ? columns : screen::Columns;
-    TerminalRows = std::max(rows, 0);
+    State().terminalColumns = columns > 0 ? columns : screen::Columns;
+    State().terminalRows = std::max(rows, 0);
     Forget();
 }
 
 void Forget() {
-    Known = false;
-    StaleRow = 0;
-    ScreenKnown = false;
+    State().cursorKnown = false;
+    State().staleRow = 0;
+    State().screenKnown = false;
 }
 
 void Glyph(int x, int y, unsigned char ch, unsigned char attribute) {
     if (!Shown(x, y) || AlreadyShown(x, y, ch, attribute)) return;
-    if (y == StaleRow) RepaintStaleRow();
+    if (y == State().staleRow) RepaintStaleRow();
     Draw(x, y, ch, attribute);
 }
 
@@ -139,7 +127,7 @@ void Glyph(int x, int y, unsigned char ch, unsigned char attribute) {
 void ScrollUp(unsigned char fill) {
     RepaintStaleRow();
     int bottom = screen::Rows();
-    if (!Known || CursorRow != bottom) term::Append(MoveTo(1, bottom));
+    if (!State().cursorKnown || State().cursorRow != bottom) term::Append(MoveTo(1, bottom));
     term::UseAttribute(fill);
     term::Append(vt::Index);
 }
@@ -148,18 +136,18 @@ void Clear(unsigned char attribute) {
     term::UseAttribute(attribute);
     term::Append(vt::EraseScreen);
     term::Append(vt::CursorHome);
-    Known_(1, HiddenRows() + 1);
-    StaleRow = 0;
-    ScreenKnown = true;
+    CursorAt(1, HiddenRows() + 1);
+    State().staleRow = 0;
+    State().screenKnown = true;
 }
 
 void ClearToEndOfRow(int x, int y, unsigned char attribute) {
-    bool blankAlready = ScreenKnown && y != StaleRow;
+    bool blankAlready = State().screenKnown && y != State().staleRow;
     for (int column = x; blankAlready && column <= screen::Columns; ++column)
         blankAlready = AlreadyShown(column, y, ' ', attribute);
     if (blankAlready) return;
     // From column 1 the whole stale row is blanked: no need to draw it first.
-    if (y == StaleRow && x == 1) StaleRow = 0;
+    if (y == State().staleRow && x == 1) State().staleRow = 0;
     RepaintStaleRow();
     if (!Shown(x, y)) return;
     GoTo(x, y);
@@ -194,7 +182,7 @@ void ScrollBlock(int top, int bottom, int destTop) {
     term::Append(MoveTo(1, up ? regionBottom : regionTop));
     term::Append(up ? vt::Index : vt::ReverseIndex);
     term::Append(HomeRegion());
-    StaleRow = up ? bottom : top;
+    State().staleRow = up ? bottom : top;
 }
 
 void Settle() {
@@ -227,8 +215,8 @@ std::string Redraw() {
     }
     out += vt::DefaultAttributes;
     out += HomeRegion();
-    StaleRow = 0;
-    ScreenKnown = true;
+    State().staleRow = 0;
+    State().screenKnown = true;
     int x = std::min(screen::CursorX(), ShownColumns());
     int y = screen::CursorY();
     if (Shown(x, y)) out += MoveTo(x, y);

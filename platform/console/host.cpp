@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/console/fd_handle.h"
+#include "platform/console/signals.h"
 #include "platform/console/write_all.h"
 
 namespace host {
@@ -21,15 +23,19 @@ long WriteFd(int fd, const char* data, std::size_t size) {
     return ::write(fd, data, size);
 }
 
-long ReadStdin(char* buffer, std::size_t size, int millis) {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
+long ReadInput(int fd, char* buffer, std::size_t size, int millis) {
+    pollfd p{fd, POLLIN, 0};
     int ready = poll(&p, 1, millis);
     if (ready < 0 && errno == EINTR) return Interrupted;
     if (ready <= 0) return -1;
     ssize_t n;
-    do n = ::read(STDIN_FILENO, buffer, size);
+    do n = ::read(fd, buffer, size);
     while (n < 0 && errno == EINTR);
     return n < 0 ? 0 : n;
+}
+
+long ReadStdin(char* buffer, std::size_t size, int millis) {
+    return ReadInput(STDIN_FILENO, buffer, size, millis);
 }
 
 void SleepSeconds(int seconds) {
@@ -46,9 +52,15 @@ void Release(void* block) {
     std::free(block);
 }
 
+// Opened once and kept for the whole run: the restore at exit, registered
+// after it, still writes to it before it closes.
 int OpenTerminal() {
-    static int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    return fd;
+    static const FdHandle terminal(open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    return terminal.Get();
+}
+
+int OpenTerminalInput() {
+    return open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
 }
 
 int TerminalRows(int fd) {
@@ -80,10 +92,31 @@ bool InForeground(int fd) {
 
 void NothingToDo() {}
 
-constexpr Services RealServices{
-    WriteFd,      ReadStdin,    SleepSeconds,    Allocate,   Release,
-    OpenTerminal, TerminalRows, TerminalColumns, IsTerminal, IsControllingTerminal,
-    InForeground, NothingToDo};
+Status GetModes(int fd, struct termios* modes) {
+    return tcgetattr(fd, modes) == 0 ? Done : Failed();
+}
+
+Status SetModes(int fd, const struct termios& modes) {
+    return tcsetattr(fd, TCSANOW, &modes) == 0 ? Done : Failed();
+}
+
+constexpr Services RealServices{WriteFd,
+                                ReadStdin,
+                                SleepSeconds,
+                                Allocate,
+                                Release,
+                                OpenTerminal,
+                                TerminalRows,
+                                TerminalColumns,
+                                IsTerminal,
+                                IsControllingTerminal,
+                                InForeground,
+                                NothingToDo,
+                                GetModes,
+                                SetModes,
+                                OpenTerminalInput,
+                                ReadInput,
+                                signals::InstallHandlers};
 
 // Constant-initialised, so a test host installed by a static initialiser
 // elsewhere is never overwritten.
@@ -106,15 +139,15 @@ const Services& Real() {
 void TakeClosedStandardDescriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        int taken = open("/dev/null", O_RDONLY);
-        if (taken >= 0 && taken != fd) {
-            dup2(taken, fd);
-            close(taken);
-        }
+        FdHandle taken(open("/dev/null", O_RDONLY));
+        if (taken.Get() == fd)
+            (void)taken.Release();  // it took the closed number itself: keep it
+        else if (taken.IsOpen())
+            dup2(taken.Get(), fd);
     }
 }
 
-bool WriteOut(int fd, const char* data, std::size_t size) {
+Status WriteOut(int fd, const char* data, std::size_t size) {
     return WriteAllThrough(InUse.write, fd, data, size);
 }
 

@@ -5,7 +5,11 @@
 // memory run out, so the code users run has no test branches.
 #pragma once
 
+#include <termios.h>
+
 #include <cstddef>
+
+#include "platform/console/status.h"
 
 namespace host {
 
@@ -35,6 +39,23 @@ struct Services {
     bool (*inForeground)(int fd);
     // Called once a program has ended and the terminal was restored.
     void (*programEnded)();
+    // tcgetattr(3) and tcsetattr(3) (TCSANOW) on `fd`. Set from signal
+    // handlers too: the real one is async-signal-safe.
+    Status (*getModes)(int fd, struct termios* modes);
+    Status (*setModes)(int fd, const struct termios& modes);
+    // The controlling terminal opened anew for reading (where the cursor
+    // answer comes), a descriptor the caller owns and closes; -1 when there
+    // is none.
+    int (*openTerminalInput)();
+    // Bytes from `fd` (the terminal input above), as readKeys reads
+    // standard input: waiting at most `millis`; 0 at the end or on an
+    // error, -1 when none came in time, Interrupted when a signal broke the
+    // wait.
+    long (*readInput)(int fd, char* buffer, std::size_t size, int millis);
+    // Takes the signals that must restore the terminal (its size, Ctrl-Z,
+    // the end of the program) and runs `restore` at exit. The real host
+    // installs the handlers of signals.cpp; a test host runs none.
+    void (*catchSignals)(void (*restore)());
 };
 
 constexpr long Interrupted = -2;
@@ -52,9 +73,9 @@ const Services& Real();
 // they would on the closed descriptor, and reads find the end of input.
 void TakeClosedStandardDescriptors();
 
-// WriteAll (write_all.h) through the services in use: all of `data` to
-// `fd`, across short writes and signals. False when a write failed; errno
-// says why.
-bool WriteOut(int fd, const char* data, std::size_t size);
+// WriteAllThrough (write_all.h) with the services in use: all of `data` to
+// `fd`, across short writes and signals. Async-signal-safe with the real
+// host.
+Status WriteOut(int fd, const char* data, std::size_t size);
 
 }  // namespace host

@@ -4,25 +4,20 @@
 
 #include <unistd.h>
 
-#include <deque>
 #include <string>
 #include <string_view>
 
 #include "platform/console/console_internal.h"
+#include "platform/console/console_state.h"
 #include "platform/console/host.h"
 #include "platform/console/keydecode.h"
 #include "platform/console/terminal.h"
 
 namespace {
 
-std::deque<int> Codes;
-// Bytes read; those before Front are decoded. An unfinished sequence at
-// Front has its first Scanned bytes examined already: each byte is looked
-// at once however slowly a long sequence arrives.
-std::string Bytes;
-size_t Front = 0;
-size_t Scanned = 0;
-bool InputEnded = false;  // no byte will ever come again
+console::KeyboardState& State() {
+    return console::TheConsole.keyboard;
+}
 
 // How long a terminal gets to finish an escape sequence before its ESC is
 // taken as the Escape key. A pipe gets no time: what it holds decides.
@@ -39,15 +34,15 @@ bool StdinIsOurTerminal() {
 }
 
 void AppendUndecoded(std::string_view keys) {
-    Bytes.erase(0, Front);  // decoded bytes go only now, so each is moved once
-    Front = 0;
-    Bytes.append(keys);
+    State().bytes.erase(0, State().front);  // decoded bytes go only now, so each is moved once
+    State().front = 0;
+    State().bytes.append(keys);
 }
 
 // Waits up to `millis` (-1: as long as it takes) for bytes of standard input.
 // False when none came; at the end of input it also marks the input ended.
 bool ReadMore(int millis) {
-    while (!InputEnded) {
+    while (!State().inputEnded) {
         // A held start of the answer (an Escape key, perhaps) waits no
         // longer than an escape sequence would.
         bool holding = term::HoldingCursorAnswerStart();
@@ -59,7 +54,7 @@ bool ReadMore(int millis) {
             term::Settle();
             continue;
         }
-        if (n == 0) InputEnded = true;
+        if (n == 0) State().inputEnded = true;
         std::string keys;
         if (n <= 0) {
             if (!holding) return false;
@@ -79,32 +74,37 @@ bool ReadMore(int millis) {
 }
 
 bool NothingUndecoded() {
-    return Front == Bytes.size();
+    return State().front == State().bytes.size();
 }
 
-// Decodes the key at Front into Codes, reading the rest of an escape
+std::string_view Undecoded() {
+    const console::KeyboardState& state = State();
+    return std::string_view(state.bytes).substr(state.front);
+}
+
+// Decodes the key at the front of the bytes into codes, reading the rest of an escape
 // sequence when it may still be on its way.
 void DecodeFront() {
-    std::string_view undecoded(Bytes.data() + Front, Bytes.size() - Front);
-    keys::Decoded key = keys::DecodeKey(undecoded, !InputEnded, Scanned);
+    std::string_view undecoded = Undecoded();
+    keys::Decoded key = keys::DecodeKey(undecoded, !State().inputEnded, State().scanned);
     if (key.needMore) {
-        Scanned = key.scanned;
+        State().scanned = key.scanned;
         if (ReadMore(StdinIsTerminal() ? TerminalSequenceMillis : 0)) return;
-        undecoded = std::string_view(Bytes.data() + Front, Bytes.size() - Front);
-        key = keys::DecodeKey(undecoded, false, Scanned);
+        undecoded = Undecoded();
+        key = keys::DecodeKey(undecoded, false, State().scanned);
     }
-    Front += key.used;
-    Scanned = 0;
-    Codes.insert(Codes.end(), key.codes.begin(), key.codes.end());
+    State().front += key.used;
+    State().scanned = 0;
+    State().codes.insert(State().codes.end(), key.codes.begin(), key.codes.end());
 }
 
 int NextCode() {
-    while (Codes.empty()) {
+    while (State().codes.empty()) {
         if (NothingUndecoded() && !ReadMore(-1)) return dos::KeyEndOfInput;
         DecodeFront();
     }
-    int code = Codes.front();
-    Codes.pop_front();
+    int code = State().codes.front();
+    State().codes.pop_front();
     return code;
 }
 
@@ -117,13 +117,13 @@ void KeepTypedKeys(const std::string& bytes) {
 }
 
 void ResetKeyboard() {
-    Codes.clear();
-    Bytes.clear();
-    Front = 0;
-    Scanned = 0;
+    State().codes.clear();
+    State().bytes.clear();
+    State().front = 0;
+    State().scanned = 0;
     // In the background a terminal on standard input is not ours to read
     // (SIGTTIN would stop the program): its keys count as run dry.
-    InputEnded = term::InBackground() && host::Current().isTerminal(STDIN_FILENO);
+    State().inputEnded = term::InBackground() && host::Current().isTerminal(STDIN_FILENO);
 }
 
 }  // namespace console
@@ -131,9 +131,9 @@ void ResetKeyboard() {
 namespace dos {
 
 int getch() {
-    if (!Codes.empty()) {
-        int code = Codes.front();
-        Codes.pop_front();
+    if (!State().codes.empty()) {
+        int code = State().codes.front();
+        State().codes.pop_front();
         return code;
     }
     console::FlushStdout();

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
 
 #include "platform/console/console_internal.h"
+#include "platform/console/console_state.h"
 #include "platform/console/host.h"
 #include "platform/console/terminal.h"
 
@@ -20,13 +22,22 @@ void ProgramExit(int status) {
 
 namespace {
 
-std::string ProgramName;
+std::string& ProgramName() {
+    return console::TheConsole.programName;
+}
 
-// The message is gathered whole so that it reaches standard error in one
-// write, never interleaved with another process's.
-std::string Gathered;
-void Gather(std::string_view text) {
-    Gathered += text;
+// printf-style text appended to *out.
+void AppendFormatted(std::string* out, const char* format, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(nullptr, 0, format, args);
+    if (length > 0) {
+        size_t start = out->size();
+        out->resize(start + static_cast<size_t>(length) + 1);
+        std::vsnprintf(out->data() + start, static_cast<size_t>(length) + 1, format, again);
+        out->resize(start + static_cast<size_t>(length));
+    }
+    va_end(again);
 }
 
 }  // namespace
@@ -47,21 +58,22 @@ int CallBody(int argc, char** argv, int (*body)(int, char**)) {
 void SetProgramName(const char* argv0) {
     std::string_view path = argv0 != nullptr ? argv0 : "";
     size_t slash = path.rfind('/');
-    ProgramName = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    ProgramName() = slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 void HostMessage(const char* format, ...) {
     console::FlushStdout();
     console::SettleTerminal();
     term::Flush();
-    Gathered = ProgramName.empty() ? "" : ProgramName + ": ";
+    // Gathered whole so that it reaches standard error in one write, never
+    // interleaved with another process's.
+    std::string message = ProgramName().empty() ? "" : ProgramName() + ": ";
     va_list args;
     va_start(args, format);
-    console::FormatAndWrite(Gather, format, args);
+    AppendFormatted(&message, format, args);
     va_end(args);
-    Gathered += '\n';
-    host::WriteOut(STDERR_FILENO, Gathered.data(), Gathered.size());
-    Gathered.clear();
+    message += '\n';
+    (void)host::WriteOut(STDERR_FILENO, message.data(), message.size());
     // On the terminal the message moved the cursor and may have scrolled.
     console::ResetConsoleTerminal();
 }

@@ -4,19 +4,18 @@
 
 #include <algorithm>
 
+#include "platform/console/console_state.h"
+
 namespace screen {
 
 namespace {
 
-int ModelRows = 25;
-std::vector<Cell> Cells(Columns * 25, Cell{' ', NormalAttribute});
-int CurX = 1;
-int CurY = 1;
-bool Visible = true;
-unsigned char Attribute = NormalAttribute;
+console::ModelState& State() {
+    return console::TheConsole.model;
+}
 
 Cell& CellAt(int x, int y) {
-    return Cells[static_cast<size_t>((y - 1) * Columns + (x - 1))];
+    return State().cells[static_cast<size_t>((y - 1) * Columns + (x - 1))];
 }
 
 void BlankRow(int y, unsigned char attribute) {
@@ -24,8 +23,8 @@ void BlankRow(int y, unsigned char attribute) {
 }
 
 void ScrollUp(unsigned char fillAttribute) {
-    std::copy(Cells.begin() + Columns, Cells.end(), Cells.begin());
-    BlankRow(ModelRows, fillAttribute);
+    std::copy(State().cells.begin() + Columns, State().cells.end(), State().cells.begin());
+    BlankRow(State().rows, fillAttribute);
 }
 
 }  // namespace
@@ -35,20 +34,20 @@ int KeptRows(long rows) {
 }
 
 void ModelReset(int rows, int x, int y) {
-    ModelRows = KeptRows(rows);
-    Cells.assign(static_cast<size_t>(Columns * ModelRows), Cell{' ', NormalAttribute});
-    CurX = std::clamp(x, 1, Columns);
-    CurY = std::clamp(y, 1, ModelRows);
-    Visible = true;
-    Attribute = NormalAttribute;
+    State().rows = KeptRows(rows);
+    State().cells.assign(static_cast<size_t>(Columns * State().rows), Cell{' ', NormalAttribute});
+    State().cursorX = std::clamp(x, 1, Columns);
+    State().cursorY = std::clamp(y, 1, State().rows);
+    State().cursorVisible = true;
+    State().attribute = NormalAttribute;
 }
 
 int Rows() {
-    return ModelRows;
+    return State().rows;
 }
 
 bool InsideScreen(int x, int y) {
-    return x >= 1 && x <= Columns && y >= 1 && y <= ModelRows;
+    return x >= 1 && x <= Columns && y >= 1 && y <= State().rows;
 }
 
 Cell At(int x, int y) {
@@ -62,27 +61,27 @@ std::string RowText(int y) {
 }
 
 int CursorX() {
-    return CurX;
+    return State().cursorX;
 }
 int CursorY() {
-    return CurY;
+    return State().cursorY;
 }
 bool CursorVisible() {
-    return Visible;
+    return State().cursorVisible;
 }
 void SetCursorVisible(bool visible) {
-    Visible = visible;
+    State().cursorVisible = visible;
 }
 unsigned char CurrentAttribute() {
-    return Attribute;
+    return State().attribute;
 }
 void SetCurrentAttribute(unsigned char attribute) {
-    Attribute = attribute;
+    State().attribute = attribute;
 }
 
 bool ModelLineDown(unsigned char fillAttribute) {
-    if (CurY < ModelRows) {
-        ++CurY;
+    if (State().cursorY < State().rows) {
+        ++State().cursorY;
         return false;
     }
     ScrollUp(fillAttribute);
@@ -90,44 +89,45 @@ bool ModelLineDown(unsigned char fillAttribute) {
 }
 
 bool ModelPutGlyph(unsigned char ch, unsigned char attribute, unsigned char fillAttribute) {
-    CellAt(CurX, CurY) = Cell{ch, attribute};
-    if (CurX < Columns) {
-        ++CurX;
+    CellAt(State().cursorX, State().cursorY) = Cell{ch, attribute};
+    if (State().cursorX < Columns) {
+        ++State().cursorX;
         return false;
     }
     // The PC wraps at once: the cursor never rests behind column 80.
-    CurX = 1;
+    State().cursorX = 1;
     ModelLineDown(fillAttribute);
     return true;
 }
 
 void ModelCarriageReturn() {
-    CurX = 1;
+    State().cursorX = 1;
 }
 
 void ModelBackspace() {
-    if (CurX > 1) --CurX;
+    if (State().cursorX > 1) --State().cursorX;
 }
 
 // A tab moves to the next stop of eight without touching cells, and like a
 // terminal's it stops at the last column.
 void ModelTab() {
-    CurX = std::min((CurX - 1) / 8 * 8 + 9, Columns);
+    State().cursorX = std::min((State().cursorX - 1) / 8 * 8 + 9, Columns);
 }
 
 void ModelGoto(int x, int y) {
-    CurX = x;
-    CurY = y;
+    State().cursorX = x;
+    State().cursorY = y;
 }
 
 void ModelClear(unsigned char attribute) {
-    std::fill(Cells.begin(), Cells.end(), Cell{' ', attribute});
-    CurX = 1;
-    CurY = 1;
+    std::fill(State().cells.begin(), State().cells.end(), Cell{' ', attribute});
+    State().cursorX = 1;
+    State().cursorY = 1;
 }
 
 void ModelClearToEndOfRow(unsigned char attribute) {
-    for (int x = CurX; x <= Columns; ++x) CellAt(x, CurY) = Cell{' ', attribute};
+    for (int x = State().cursorX; x <= Columns; ++x)
+        CellAt(x, State().cursorY) = Cell{' ', attribute};
 }
 
 // Through a copy of the source, so that an overlapping move in either

@@ -13,6 +13,7 @@
 #include "common/cp437.h"
 #include "platform/console/console.h"
 #include "platform/console/console_internal.h"
+#include "platform/console/console_state.h"
 #include "platform/console/host.h"
 #include "platform/console/program.h"
 #include "platform/console/screen_model.h"
@@ -21,30 +22,26 @@
 
 namespace {
 
-bool LandsOnScreen = false;
-// Set while data text is written: then no byte acts as a control.
-bool AllGlyphs = false;
+console::OutputState& State() {
+    return console::TheConsole.output;
+}
 
 bool Acts(unsigned char ch) {
-    return !AllGlyphs && cp437::IsActingControl(ch);
+    return !State().allGlyphs && cp437::IsActingControl(ch);
 }
 
 // Standard output that does not land on the screen (a file, a pipe, another
 // terminal) is gathered and written in large pieces: a listing of 100,000
 // entries would otherwise cost a system call per piece of every line. It is
 // written out before every key wait and pause, and at the end.
-std::string Pending;
 constexpr size_t PendingLimit = 64 * 1024;
 
-// The first failed write's errno; 0 while every write succeeded. After a
-// failure nothing more is written: the output is lost already, and the
-// program is told to end (EndIfStdoutFailed).
-int StdoutError = 0;
-bool FailureReported = false;
+// After a failed write nothing more is written: the output is lost
+// already, and the program is told to end (EndIfStdoutFailed).
 
 void WriteToFd1(std::string_view bytes) {
-    if (StdoutError != 0 || bytes.empty()) return;
-    if (!host::WriteOut(STDOUT_FILENO, bytes.data(), bytes.size())) StdoutError = errno;
+    if (!State().failure.Ok() || bytes.empty()) return;
+    State().failure = host::WriteOut(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 // A reader that went away (a pager quit, "| head -1") is no fault: the
@@ -80,12 +77,12 @@ void WriteLandingOnScreen(std::string_view bytes) {
 }
 
 void WriteStdout(std::string_view bytes) {
-    if (LandsOnScreen) {
+    if (State().landsOnScreen) {
         WriteLandingOnScreen(bytes);
         return;
     }
-    AppendShown(bytes, &Pending);
-    if (Pending.size() >= PendingLimit) console::FlushStdout();
+    AppendShown(bytes, &State().pending);
+    if (State().pending.size() >= PendingLimit) console::FlushStdout();
 }
 
 }  // namespace
@@ -93,23 +90,23 @@ void WriteStdout(std::string_view bytes) {
 namespace console {
 
 void ResetStdout(bool landsOnScreen) {
-    LandsOnScreen = landsOnScreen;
-    Pending.clear();
-    StdoutError = 0;
-    FailureReported = false;
+    State().landsOnScreen = landsOnScreen;
+    State().pending.clear();
+    State().failure = host::Done;
+    State().failureReported = false;
 }
 
 void FlushStdout() {
-    WriteToFd1(Pending);
-    Pending.clear();
+    WriteToFd1(State().pending);
+    State().pending.clear();
 }
 
 int StdoutFailureStatus() {
-    if (StdoutError == 0) return 0;
-    if (StdoutError == EPIPE) return ReaderGoneStatus;
-    if (!FailureReported) {
-        FailureReported = true;
-        dos::HostMessage("cannot write standard output: %s", std::strerror(StdoutError));
+    if (State().failure.Ok()) return 0;
+    if (State().failure.error == EPIPE) return ReaderGoneStatus;
+    if (!State().failureReported) {
+        State().failureReported = true;
+        dos::HostMessage("cannot write standard output: %s", std::strerror(State().failure.error));
     }
     return 1;
 }
@@ -137,13 +134,13 @@ void puts_stdout(const char* text) {
 }
 
 void puts_stdout_glyphs(const char* text) {
-    AllGlyphs = true;
+    State().allGlyphs = true;
     WriteStdout(text);
-    AllGlyphs = false;
+    State().allGlyphs = false;
 }
 
 bool StdoutIsScreen() {
-    return LandsOnScreen;
+    return State().landsOnScreen;
 }
 
 }  // namespace dos

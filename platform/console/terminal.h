@@ -55,10 +55,6 @@ bool HoldingCursorAnswerStart();
 void ReleaseCursorAnswerStart(std::string* keys);
 // At the end: an answer still due is waited for a little and read away.
 void DrainCursorAnswer();
-// Async-signal-safe: while an answer is still due, the terminal's input is
-// raw and unechoed even when standard input is elsewhere; this puts its
-// modes back for a program that ends by a signal.
-void RestoreCursorInputFromHandler();
 // Standard output is the very terminal the console writes to.
 bool StdoutIsConsoleTty();
 

@@ -1,3 +1,5 @@
+// How the named sequences are built: DOS attributes as SGR colours, cursor
+// moves and scroll regions with their numbers.
 #include "platform/console/vt_sequences.h"
 
 namespace vt {

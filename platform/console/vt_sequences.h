@@ -24,11 +24,10 @@ inline constexpr const char* ShowCursor = "\x1b[?25h";
 inline constexpr const char* ResetScrollRegion = "\x1b[r";
 // ESC [0m: the terminal's default colours, no blink.
 inline constexpr const char* DefaultAttributes = "\x1b[0m";
-// ESC [?7l / ESC [?7h: autowrap off / on. Off while a program runs, so
-// that a terminal narrower than the model never wraps a row; a glyph in its
-// last column leaves the cursor there.
+// ESC [?7l: autowrap off while a program runs, so that a terminal narrower
+// than the model never wraps a row; a glyph in its last column leaves the
+// cursor there. The reset below turns it back on.
 inline constexpr const char* AutowrapOff = "\x1b[?7l";
-inline constexpr const char* AutowrapOn = "\x1b[?7h";
 // ESC [6n: ask the terminal where the cursor is; it answers ESC [row;colR.
 inline constexpr const char* AskCursorPosition = "\x1b[6n";
 // What leaves the terminal usable however a program ended: whole-screen

@@ -4,16 +4,16 @@
 
 #include <cstddef>
 
+#include "platform/console/status.h"
+
 namespace host {
 
 // One write(2)-shaped call: bytes written, or -1 with errno set.
 using WriteCall = long (*)(int fd, const char* data, std::size_t size);
 
-// True when every byte went through `write`. On failure errno tells why; a
-// write that takes nothing counts as a full device rather than looping.
-bool WriteAllThrough(WriteCall write, int fd, const char* data, std::size_t size);
-
-// The same straight through write(2), so a signal handler may call it.
-bool WriteAll(int fd, const char* data, std::size_t size);
+// Done when every byte went through `write`; a write that takes nothing
+// counts as a full device rather than looping. Async-signal-safe when
+// `write` is.
+Status WriteAllThrough(WriteCall write, int fd, const char* data, std::size_t size);
 
 }  // namespace host

@@ -41,16 +41,16 @@ struct CommandCase {
 
 void RunCases(void (*command)(), const std::vector<CommandCase>& cases) {
     for (const CommandCase& c : cases) {
-        screen::StartForTest(25, true);
+        testhost::StartForTest(25, true);
         LoadShippedTable();
-        screen::ScriptKeys(c.keys);
+        testhost::ScriptKeys(c.keys);
         EXPECT_EQ(ExitStatusOf(command), -1) << c.name << ": did not return to the menu";
         EXPECT_STREQ(MyExt[c.slot].Ext, c.ext) << c.name;
         EXPECT_EQ(MyExt[c.slot].Type, c.type) << c.name;
         EXPECT_EQ(CHANGE, c.change) << c.name;
         EXPECT_EQ(RowFrom(23, 8), c.row23) << c.name;
         EXPECT_EQ(ColorOfText(8, 23, c.row23), 15) << c.name;
-        EXPECT_EQ(screen::SleptSeconds(), c.slept) << c.name;
+        EXPECT_EQ(testhost::SleptSeconds(), c.slept) << c.name;
     }
 }
 
@@ -129,10 +129,10 @@ TEST(ChangeExtension, StoresCutsPadsUpperCasesOrRemoves) {
 }
 
 TEST(ChangeExtension, NewExtensionKeepsColourOfUnsetSlot) {
-    screen::StartForTest(25, true);
+    testhost::StartForTest(25, true);
     LoadShippedTable();
     MyExt[17].Type = 5;
-    screen::ScriptKeys("17\rxyz\r");
+    testhost::ScriptKeys("17\rxyz\r");
     ChangeExtension();
     EXPECT_STREQ(MyExt[17].Ext, "XYZ");
     EXPECT_EQ(MyExt[17].Type, 5);

@@ -29,7 +29,7 @@ const std::string NotValidRow1 = "Error: KOVA.EXE is not valid";
 class ToolFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        screen::StartForTest(25, true);
+        testhost::StartForTest(25, true);
         dos::SetProgramName("kovacfg");
         ResetToolGlobals();
         ASSERT_FALSE(dir.empty());
@@ -113,7 +113,7 @@ TEST_F(ToolFile, RefusesMissingOrTruncatedFileWithStatusOne) {
          NotValidRow1},
     };
     for (const LoadFailure& c : cases) {
-        screen::StartForTest(25, true);
+        testhost::StartForTest(25, true);
         std::remove(path.c_str());
         if (!c.bytes.empty()) WriteFile(path, c.bytes);
         EXPECT_EQ(ExitStatusOf(GetInfoFromFile), 1) << c.name;
@@ -159,7 +159,7 @@ TEST_F(ToolFile, RefusesAnythingButARegularFileAndSaysWhyOnStandardError) {
          "kova.exe", "not a regular file"},
     };
     for (const HostFileCase& c : cases) {
-        screen::StartForTest(25, true);
+        testhost::StartForTest(25, true);
         TempTree scratch;
         const std::string here = scratch.root;
         WorkingDir inScratch(here);
@@ -306,7 +306,7 @@ TEST_F(ToolFile, SaveRefusesBlockOutOfShapeAndLeavesTheFileAlone) {
                     "\0"s)},
     };
     for (const CraftedCase& c : cases) {
-        screen::StartForTest(25, true);
+        testhost::StartForTest(25, true);
         ResetToolGlobals();
         Load(c.bytes);
         MyExt[1].Type = 1;

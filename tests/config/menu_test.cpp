@@ -27,7 +27,7 @@ class Menu : public ::testing::Test {
     void TearDown() override { ResetToolGlobals(); }
     // A fresh screen and fresh globals for the next run in the same test.
     void Restart() {
-        screen::StartForTest(25, true);
+        testhost::StartForTest(25, true);
         ResetToolGlobals();
     }
     TempTree tree;
@@ -63,11 +63,11 @@ TEST_F(Menu, ChoicesBellsAndSaving) {
         Restart();
         const std::string before = ListerFile();
         WriteFile(path, before);
-        screen::ScriptKeys(c.keys);
+        testhost::ScriptKeys(c.keys);
         int status = -1;
         int ended = ExitStatusOf([&] { status = KovacfgMain(0, nullptr); });
         EXPECT_EQ(ended == -1 ? status : ended, c.status) << c.name;
-        EXPECT_EQ(screen::TakeStdout(), c.bells) << c.name;
+        EXPECT_EQ(testhost::TakeStdout(), c.bells) << c.name;
         std::string expected = before;
         expected.replace(expected.find(KORVALA_CLR_MARKER) + 11, 24, c.clrs);
         EXPECT_EQ(ReadFile(path), expected) << c.name;
@@ -77,17 +77,17 @@ TEST_F(Menu, ChoicesBellsAndSaving) {
 
 TEST_F(Menu, SavedExtensionLandsInItsSlot) {
     WriteFile(path, ListerFile());
-    screen::ScriptKeys("2\r20\rdat\r2\r9\rx.hpps\r3\r");
+    testhost::ScriptKeys("2\r20\rdat\r2\r9\rx.hpps\r3\r");
     EXPECT_EQ(KovacfgMain(0, nullptr), 0);
     std::string exts = ShippedExts;
     exts.replace(3 * 20, 3, "DAT");
     EXPECT_EQ(ReadFile(path), ListerFile(Block(exts, "7bacff3e91625ddd7777788d")));
-    EXPECT_EQ(screen::SleptSeconds(), 4);
+    EXPECT_EQ(testhost::SleptSeconds(), 4);
 }
 
 TEST_F(Menu, UnloadableFileEndsBeforeTheScreenIsCleared) {
     dos::cputs("left by the shell");
-    screen::ScriptKeys("3\r");
+    testhost::ScriptKeys("3\r");
     EXPECT_EQ(ExitStatusOf([] { KovacfgMain(0, nullptr); }), 1);
     EXPECT_EQ(RowFrom(2), "Can't Open KOVA.EXE");
     EXPECT_EQ(RowFrom(3), "Program Can't Continue.");

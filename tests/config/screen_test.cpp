@@ -26,14 +26,14 @@ class ToolScreen : public ::testing::Test {
     }
     // A fresh screen, fresh globals and the shipped lister file.
     void Restart() {
-        screen::StartForTest(25, true);
+        testhost::StartForTest(25, true);
         ResetToolGlobals();
         WriteFile(dir + "/kova.exe", ListerFile());
     }
     void TearDown() override { ResetToolGlobals(); }
     // Runs the whole tool on `keys`; it ends at the end of input with status 1.
     void RunUntilKeysRunOut(const std::string& keys) {
-        screen::ScriptKeys(keys);
+        testhost::ScriptKeys(keys);
         EXPECT_EQ(ExitStatusOf([] { KovacfgMain(0, nullptr); }), 1);
     }
     TempTree tree;
@@ -175,8 +175,8 @@ TEST(GetLine, StoresEchoesErasesAndNeverOverrunsTheBuffer) {
          std::string(80, 'x'), std::string(18, 'x') + "y", 20, 2},
     };
     for (const LineCase& c : cases) {
-        screen::StartForTest(25, true);
-        screen::ScriptKeys(c.keys);
+        testhost::StartForTest(25, true);
+        testhost::ScriptKeys(c.keys);
         char line[LineSize + 8];
         std::memset(line, '#', sizeof line);
         EXPECT_EQ(ExitStatusOf([&] { GetLine(line); }), -1) << c.name;
@@ -190,8 +190,8 @@ TEST(GetLine, StoresEchoesErasesAndNeverOverrunsTheBuffer) {
 }
 
 TEST(GetLine, ExtendedKeyStoresZeroThatEndsTheText) {
-    screen::StartForTest(25, true);
-    screen::ScriptKeys("a\x1b[Ab\r");
+    testhost::StartForTest(25, true);
+    testhost::ScriptKeys("a\x1b[Ab\r");
     char line[LineSize];
     GetLine(line);
     EXPECT_EQ(std::string(line), "a");
@@ -200,8 +200,8 @@ TEST(GetLine, ExtendedKeyStoresZeroThatEndsTheText) {
 }
 
 TEST(GetLine, EndOfInputEndsToolWithStatusOne) {
-    screen::StartForTest(25, true);
-    screen::ScriptKeys("abc");
+    testhost::StartForTest(25, true);
+    testhost::ScriptKeys("abc");
     char line[LineSize];
     EXPECT_EQ(ExitStatusOf([&] { GetLine(line); }), 1);
 }

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> args(words.begin() + 1, words.end());
 
     ResetListerGlobals();
-    screen::StartForTest(25, false);
+    testhost::StartForTest(25, false);
     LoadExtTable();
     dos::SetHostCurrentDir(tree);
     try {
@@ -102,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_REQUIRE(dos::HostCurrentDir() == tree);
     FUZZ_REQUIRE(HostWorkingDirectory() == hostHere);
-    screen::TakeStdout();
+    testhost::TakeStdout();
     return 0;
 }

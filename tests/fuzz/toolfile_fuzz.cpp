@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = dir + "/kova.exe";
     WriteAll(path, before);
 
-    screen::StartForTest(25, true);
+    testhost::StartForTest(25, true);
     ResetToolGlobals();
     try {
         GetInfoFromFile();

@@ -46,7 +46,7 @@ TEST(ColourListing, EachPieceInItsColourAndTheBoxCharactersInPlace) {
     // the last column is: PROG's size kept to its field.
     EXPECT_EQ(Trimmed(4).size(), 78u);
     // Only the line ends of the non-row lines went to standard output.
-    EXPECT_EQ(screen::TakeStdout().find("Korvala"), std::string::npos);
+    EXPECT_EQ(testhost::TakeStdout().find("Korvala"), std::string::npos);
 }
 
 TEST(ColourListing, FourColumnRowEndsOneShortWhenItsLastEntryIsADirectory) {
@@ -72,7 +72,7 @@ TEST(ColourListing, ProgressCounterIsOverwrittenByTheTitle) {
     EXPECT_EQ(Trimmed(1), "Korvala 1.0a");
     // The counter never reaches standard output, and redirected listings
     // hold none of it.
-    EXPECT_EQ(screen::TakeStdout().find("Reading"), std::string::npos);
+    EXPECT_EQ(testhost::TakeStdout().find("Reading"), std::string::npos);
 }
 
 TEST(ColourListing, CounterIsWrittenOncePerEntryAndNeverForNoMatch) {

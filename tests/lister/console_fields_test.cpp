@@ -84,7 +84,7 @@ TEST(ConsoleFields, ARowKeepsItsWidthOnTheConsoleAndItsNumbersInPlainText) {
         TextMode = 1;
         AddAll({Found("A.DAT", c.size), Found("B"), Found("C"), Found("D")});
         PrintLine(KindRow, ListHead);
-        std::string plain = screen::TakeStdout();
+        std::string plain = testhost::TakeStdout();
         EXPECT_NE(plain.find(c.plainField), std::string::npos) << plain;
     }
 }
@@ -119,9 +119,9 @@ TEST(ConsoleFields, TotalsGoInKOnlyWhenInFullTheyWouldReachColumn80) {
         TotalAlloc = c.alloc;
         TextMode = 1;
         PrintLine(KindTotals, nullptr);
-        EXPECT_EQ(screen::TakeStdout(), "   7 files totaling " + WithCommas(c.bytes) +
-                                            " bytes consuming " + WithCommas(c.alloc) +
-                                            " bytes of disk space\n");
+        EXPECT_EQ(testhost::TakeStdout(), "   7 files totaling " + WithCommas(c.bytes) +
+                                              " bytes consuming " + WithCommas(c.alloc) +
+                                              " bytes of disk space\n");
     }
 }
 
@@ -145,7 +145,7 @@ TEST(ConsoleFields, ThePathLineIsPrintedWhole) {
         TextMode = 1;
         std::strcpy(Path, path.c_str());
         PrintLine(KindPath, nullptr);
-        EXPECT_EQ(screen::TakeStdout(), "Path: " + path + "\n");
+        EXPECT_EQ(testhost::TakeStdout(), "Path: " + path + "\n");
     }
 }
 
@@ -162,14 +162,14 @@ TEST(ConsoleFields, ControlBytesInThePathShowTheirGlyphs) {
     TextMode = 1;
     std::strcpy(Path, "A\bB\tC");
     PrintLine(KindPath, nullptr);
-    EXPECT_EQ(screen::TakeStdout(), "Path: A\u25D8B\u25CBC\n");
+    EXPECT_EQ(testhost::TakeStdout(), "Path: A\u25D8B\u25CBC\n");
 }
 
 TEST(ConsoleFields, AnInvalidOptionEchoesItsControlBytesAsGlyphs) {
     FreshLister();
     SetKova(nullptr);
     EXPECT_EQ(ReadOptionsOf({"/\b"}), 1);
-    std::string out = screen::TakeStdout();
+    std::string out = testhost::TakeStdout();
     EXPECT_EQ(out.substr(0, out.find('\n')), "Korvala: \u25D8 is not a valid option");
 }
 

@@ -115,7 +115,7 @@ TEST(EntryList, OutOfMemoryEndsWithStatusOneAndListsNothing) {
     testhost::FailAllocationsAfter(0);
     SetKova(nullptr);
     EXPECT_EQ(RunKova({}), 1);
-    std::string out = screen::TakeStdout();
+    std::string out = testhost::TakeStdout();
     EXPECT_EQ(out, "\rOut of Memory\n");
     EXPECT_EQ(FileCount, 0);  // the entry that found no memory is not counted
 }

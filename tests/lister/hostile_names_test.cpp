@@ -36,7 +36,7 @@ TEST(HostileNames, PlainTextHoldsNoControlAndEveryRowKeepsItsWidth) {
     dos::SetHostCurrentDir(tree.root);
     SetKova(nullptr);
     ASSERT_EQ(RunKova({"/t", "/p", "/2"}), 0);
-    std::string out = screen::TakeStdout();
+    std::string out = testhost::TakeStdout();
     for (unsigned char c : out) {
         EXPECT_TRUE(c == '\n' || c >= 32) << "control byte " << int(c);
         EXPECT_NE(c, 0x9b);  // no C1 control either

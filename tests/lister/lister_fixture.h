@@ -33,7 +33,7 @@ using testkit::TempTree;
 
 inline void FreshLister(int rows = 25, bool stdoutIsScreen = false) {
     ResetListerGlobals();
-    screen::StartForTest(rows, stdoutIsScreen);
+    testhost::StartForTest(rows, stdoutIsScreen);
     ScreenRows = static_cast<std::int16_t>(rows - 1);
     LoadExtTable();
 }

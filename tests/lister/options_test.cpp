@@ -64,7 +64,7 @@ TEST(Options, EachOptionAndTheKovaVariableSetTheirGlobals) {
         EXPECT_EQ(UpDown, c.upDown);
         EXPECT_EQ(ScrollMode, c.scrollMode);
         // The variable never prints anything, not even for invalid letters.
-        EXPECT_EQ(screen::TakeStdout(), "");
+        EXPECT_EQ(testhost::TakeStdout(), "");
     }
     SetKova(nullptr);
 }
@@ -114,9 +114,9 @@ TEST(Options, AListingIntoAPipeRunsStraightThrough) {
     FreshLister(25, false);
     dos::SetHostCurrentDir(tree.root);
     SetKova(nullptr);
-    screen::ScriptKeys("");  // a key read would meet the end of input and quit
+    testhost::ScriptKeys("");  // a key read would meet the end of input and quit
     EXPECT_EQ(RunKova({"/o"}), 0);
-    std::string out = screen::TakeStdout();
+    std::string out = testhost::TakeStdout();
     EXPECT_EQ(out.find("Press Any Key"), std::string::npos);
     EXPECT_EQ(out.find("Reading"), std::string::npos);
     EXPECT_NE(out.find("files totaling"), std::string::npos);
@@ -168,7 +168,7 @@ TEST(Options, HelpAndInvalidOptionsPrintTheirTextsAndListNothing) {
         SCOPED_TRACE(c.args[0]);
         FreshLister();
         EXPECT_EQ(RunKova(c.args), 0);
-        EXPECT_EQ(screen::TakeStdout(), c.output);
+        EXPECT_EQ(testhost::TakeStdout(), c.output);
     }
 }
 
@@ -208,7 +208,7 @@ TEST(Options, HostMessagesGoToStandardErrorUnderTheProgramName) {
         dos::SetProgramName("kova");
         dos::SetHostCurrentDir(tree.root);
         EXPECT_EQ(RunKova(c.args), c.status);
-        std::string out = screen::TakeStdout();
+        std::string out = testhost::TakeStdout();
         if (c.stdoutText != nullptr) {
             EXPECT_EQ(out, c.stdoutText);
         }

@@ -36,7 +36,7 @@ TEST(Paging, PromptAfterEachScreenfulAndItsKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FreshLister(c.rows, false);
-        screen::ScriptKeys(c.keys);
+        testhost::ScriptKeys(c.keys);
         int status = ExitStatusOf([&] {
             Columns = 1;
             TextMode = 1;
@@ -45,7 +45,7 @@ TEST(Paging, PromptAfterEachScreenfulAndItsKeys) {
             AddAll(SmallDirectory());
             ShowListing();
         });
-        std::string out = screen::TakeStdout();
+        std::string out = testhost::TakeStdout();
         EXPECT_EQ(status, c.status);
         int prompts = 0;
         for (size_t at = out.find(Prompt); at != std::string::npos; at = out.find(Prompt, at + 1)) {
@@ -62,13 +62,13 @@ TEST(Paging, PromptAfterEachScreenfulAndItsKeys) {
 
 TEST(Paging, FirstPromptFollowsHeaderAndRowsAndStaysInTheOutput) {
     FreshLister(10, false);
-    screen::ScriptKeys("x");
+    testhost::ScriptKeys("x");
     Columns = 1;
     TextMode = 1;
     std::strcpy(Path, "Q:\\*.*");
     AddAll(SmallDirectory());
     ShowListing();
-    std::string out = screen::TakeStdout();
+    std::string out = testhost::TakeStdout();
     // 3 header lines and 6 rows, then the prompt and its newline.
     size_t at = 0;
     for (int line = 0; line < 9; ++line) at = out.find('\n', at) + 1;
@@ -77,7 +77,7 @@ TEST(Paging, FirstPromptFollowsHeaderAndRowsAndStaysInTheOutput) {
 
 TEST(Paging, ColourPromptIsOnTheConsoleWithTheCursorBehindIt) {
     FreshLister(10, true);
-    screen::ScriptKeys("");
+    testhost::ScriptKeys("");
     int status = ExitStatusOf([] {
         Columns = 1;
         std::strcpy(Path, "Q:\\*.*");
@@ -85,7 +85,7 @@ TEST(Paging, ColourPromptIsOnTheConsoleWithTheCursorBehindIt) {
         ShowListing();
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(screen::TakeStdout().find(Prompt), std::string::npos);
+    EXPECT_EQ(testhost::TakeStdout().find(Prompt), std::string::npos);
     int row = screen::CursorY();
     EXPECT_EQ(Trimmed(row), Prompt);
     EXPECT_EQ(screen::CursorX(), static_cast<int>(Prompt.size()) + 1);
@@ -98,7 +98,7 @@ TEST(Paging, EmptyListSaysNoFilesFoundAndNothingElse) {
         TextMode = static_cast<std::int16_t>(textMode);
         ScrollMode = 1;
         ShowListing();
-        EXPECT_EQ(screen::TakeStdout(), "No Files Found.\n");
+        EXPECT_EQ(testhost::TakeStdout(), "No Files Found.\n");
     }
 }
 
@@ -110,7 +110,7 @@ TEST(Paging, ShortListingWithScrollOptionPrintsNormally) {
     std::strcpy(Path, "Q:\\*.*");
     AddAll(SmallDirectory());
     ShowListing();
-    EXPECT_NE(screen::TakeStdout().find("bytes available"), std::string::npos);
+    EXPECT_NE(testhost::TakeStdout().find("bytes available"), std::string::npos);
 }
 
 }  // namespace

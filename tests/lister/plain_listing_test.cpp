@@ -129,7 +129,7 @@ TEST(PlainListing, EachColumnCountInBothOrders) {
         SCOPED_TRACE(std::to_string(c.columns) + (c.upDown ? " up/down" : " left/right"));
         FreshLister();
         ListSmallDirectory(c.columns, c.upDown, SortName, 1);
-        EXPECT_EQ(screen::TakeStdout(), c.text);
+        EXPECT_EQ(testhost::TakeStdout(), c.text);
     }
 }
 
@@ -170,7 +170,7 @@ TEST(PlainListing, EachSortOrder) {
         SCOPED_TRACE(c.sortType);
         FreshLister();
         ListSmallDirectory(6, 0, c.sortType, 1);
-        std::string out = screen::TakeStdout();
+        std::string out = testhost::TakeStdout();
         size_t firstRow = 0;
         for (int line = 0; line < 3; ++line) firstRow = out.find('\n', firstRow) + 1;
         EXPECT_EQ(out.substr(firstRow, 2 * 78), c.rows);

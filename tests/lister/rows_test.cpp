@@ -34,8 +34,8 @@ TEST(ListerRows, WildHeightsListAndViewWithinAThousandRows) {
         for (int i = 0; i < c.files; ++i) tree.File("f" + std::to_string(i) + ".txt");
         ResetListerGlobals();
         SetKova(nullptr);
-        screen::StartForTest(c.asked, true);
-        screen::ScriptKeys(End + Up + "q");
+        testhost::StartForTest(c.asked, true);
+        testhost::ScriptKeys(End + Up + "q");
         EXPECT_EQ(RunKova({tree.DosPath(), "/o", "/1"}), 0);
         EXPECT_EQ(screen::Rows(), 1000);
         EXPECT_EQ(Trimmed(999), c.statusRow);

@@ -72,7 +72,7 @@ class ViewerTest : public ::testing::Test {
     // the paged listing only puts the list in display order, and each line
     // is then rendered alone at the top of a small screen.
     void RenderEveryLine() {
-        screen::StartForTest(Rows, true);
+        testhost::StartForTest(Rows, true);
         PauseMode = 0;
         ScrollMode = 0;
         ShowListing();
@@ -82,7 +82,7 @@ class ViewerTest : public ::testing::Test {
             int kind = i < 3            ? i + KindTitle
                        : i >= lines - 3 ? i - (lines - 3) + KindBottomRule
                                         : KindRow;
-            screen::StartForTest(3, true);
+            testhost::StartForTest(3, true);
             PrintLine(kind, kind == KindRow ? row : nullptr);
             if (kind == KindRow) row = NextRow(row);
             std::vector<screen::Cell> cells;
@@ -94,10 +94,10 @@ class ViewerTest : public ::testing::Test {
     // Opens the viewer on a fresh 25-row screen; the keys run out into the
     // end of input, which closes it and returns: NoExit.
     int View(const std::string& keys) {
-        screen::StartForTest(Rows, true);
+        testhost::StartForTest(Rows, true);
         ScreenRows = Rows - 1;
         ScrollMode = 1;
-        screen::ScriptKeys(keys);
+        testhost::ScriptKeys(keys);
         return ExitStatusOf([&] { ScrollView(lines); });
     }
 
@@ -232,7 +232,7 @@ TEST_F(ViewerTest, PlainTextModeWritesTheStatusLineOnStandardOutput) {
     EXPECT_EQ(View(Down), NoExit);
     ExpectView(1);
     EXPECT_EQ(StatusRow(), StatusText(25, 131));
-    std::string out = screen::TakeStdout();
+    std::string out = testhost::TakeStdout();
     EXPECT_NE(out.find(StatusText(24, 131)), std::string::npos);
     EXPECT_NE(out.find(StatusText(25, 131)), std::string::npos);
 }
@@ -247,9 +247,9 @@ TEST_F(ViewerTest, DownSendsTheTerminalAtMost300Bytes) {
         testhost::StartWithTerminal(Rows, true);
         ScreenRows = Rows - 1;
         ScrollMode = 1;
-        screen::ScriptKeys(Times(downs, Down));
+        testhost::ScriptKeys(Times(downs, Down));
         ExitStatusOf([&] { ScrollView(lines); });
-        return testhost::TakeTerminalBytes().size() + screen::TakeStdout().size();
+        return testhost::TakeTerminalBytes().size() + testhost::TakeStdout().size();
     };
     const int downs = 50;
     size_t opening = bytesFor(0);
@@ -260,11 +260,11 @@ TEST_F(ViewerTest, DownSendsTheTerminalAtMost300Bytes) {
 
 TEST_F(ViewerTest, NoRoomForTheLineTableEndsWithStatusOneAndTheCursorShown) {
     Build(125);
-    screen::StartForTest(Rows, false);
+    testhost::StartForTest(Rows, false);
     testhost::FailAllocationsAfter(0);
     ScreenRows = Rows - 1;
     EXPECT_EQ(ExitStatusOf([&] { ScrollView(lines); }), 1);
-    EXPECT_EQ(screen::TakeStdout(), "Not Enough Memory\n");
+    EXPECT_EQ(testhost::TakeStdout(), "Not Enough Memory\n");
     EXPECT_TRUE(screen::CursorVisible());
     EXPECT_EQ(Trimmed(1), "") << "the view was drawn without a table";
 }
@@ -273,10 +273,10 @@ TEST_F(ViewerTest, NoRoomForTheLineTableEndsWithStatusOneAndTheCursorShown) {
 // then Up read far outside the line table.
 TEST_F(ViewerTest, ARowCountThatWrappedNegativeNeverLeavesTheTable) {
     Build(125);
-    screen::StartForTest(Rows, true);
+    testhost::StartForTest(Rows, true);
     ScreenRows = static_cast<std::int16_t>(39999);
     ASSERT_LT(ScreenRows, 0);
-    screen::ScriptKeys(End + Up + PageDown + PageUp + Home + " q");
+    testhost::ScriptKeys(End + Up + PageDown + PageUp + Home + " q");
     EXPECT_EQ(ExitStatusOf([&] { ScrollView(lines); }), testkit::NoExit);
 }
 
@@ -284,11 +284,11 @@ TEST_F(ViewerTest, ARowCountThatWrappedNegativeNeverLeavesTheTable) {
 // closes it and returns to the listing's caller.
 TEST_F(ViewerTest, LongListingWithScrollOptionOpensTheViewer) {
     Build(125);
-    screen::StartForTest(Rows, true);
+    testhost::StartForTest(Rows, true);
     ScreenRows = Rows - 1;
     ScrollMode = 1;
     PauseMode = 1;
-    screen::ScriptKeys("q");
+    testhost::ScriptKeys("q");
     // The list was arranged once already; one column leaves it as it is.
     EXPECT_EQ(ExitStatusOf([] { ShowListing(); }), NoExit);
     ExpectView(0);

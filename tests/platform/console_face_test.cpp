@@ -20,7 +20,7 @@ constexpr int ModelRows = 12;
 // Console output up to now, then what standard output wrote after it.
 void PlayOutput(testvt::Terminal& terminal) {
     terminal.Play(testhost::TakeTerminalBytes());
-    terminal.Play(screen::TakeStdout());
+    terminal.Play(testhost::TakeStdout());
     terminal.Play(testhost::TakeTerminalBytes());
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 class ConsoleModel : public ::testing::Test {
   protected:
-    void SetUp() override { screen::StartForTest(5, true); }
+    void SetUp() override { testhost::StartForTest(5, true); }
 };
 
 std::string Trimmed(int y) {
@@ -56,7 +56,7 @@ TEST_F(ConsoleModel, ControlsWrapAndScrollMoveTheCursorAsThePcDoes) {
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        screen::StartForTest(5, true);
+        testhost::StartForTest(5, true);
         dos::gotoxy(c.startX, c.startY);
         dos::cputs(c.text.c_str());
         EXPECT_EQ(screen::CursorX(), c.endX);
@@ -121,13 +121,13 @@ TEST_F(ConsoleModel, StartForTestForgetsEverythingOfTheTestBefore) {
     dos::cputs("dirty");
     dos::setcursor(0);
     dos::printf("out");
-    screen::StartForTest(3, false);
+    testhost::StartForTest(3, false);
     EXPECT_EQ(screen::Rows(), 3);
     EXPECT_EQ(Trimmed(1), "");
     EXPECT_EQ(screen::At(1, 1).attr, 7);
     EXPECT_TRUE(screen::CursorVisible());
     EXPECT_EQ(screen::CursorX(), 1);
-    EXPECT_EQ(screen::TakeStdout(), "");
+    EXPECT_EQ(testhost::TakeStdout(), "");
 }
 
 TEST_F(ConsoleModel, ClrscrBlanksInTheCurrentAttributeAndHomesTheCursor) {
@@ -269,7 +269,7 @@ TEST_F(ConsoleModel, MovetextCopiesThroughOverlapInEitherDirection) {
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        screen::StartForTest(5, true);
+        testhost::StartForTest(5, true);
         FillLabelledCells();
         dos::movetext(c.left, c.top, c.right, c.bottom, c.destLeft, c.destTop);
         for (int y = 1; y <= 5; ++y) {

@@ -21,9 +21,9 @@ TEST(ConsoleRows, ModelHeightIsKeptWithinThreeToAThousand) {
                           {25, 25}, {1000, 1000}, {1001, 1000}, {40000, 1000}, {26843546, 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE("asked " + std::to_string(c.asked));
-        screen::StartForTest(c.asked, true);
+        testhost::StartForTest(c.asked, true);
         EXPECT_EQ(screen::Rows(), c.kept);
-        screen::StartForTest(c.asked, true);  // a second start keeps the same
+        testhost::StartForTest(c.asked, true);  // a second start keeps the same
         EXPECT_EQ(screen::Rows(), c.kept);
     }
 }

@@ -21,26 +21,26 @@ TEST(ConsoleStdout, BytesAreUtf8GlyphsAndOnlyTheFiveControlsAct) {
         {"\x01\x07\x0e\x7f", "☺\a♫⌂"}, {"a\r\n\b\t", "a\r\n\b\t"}, {"\xff", "\u00a0"},
     };
     for (const Case& c : cases) {
-        screen::StartForTest(25, false);
+        testhost::StartForTest(25, false);
         dos::puts_stdout(c.in.c_str());
-        EXPECT_EQ(screen::TakeStdout(), c.out) << c.in;
+        EXPECT_EQ(testhost::TakeStdout(), c.out) << c.in;
     }
 }
 
 TEST(ConsoleStdout, TakeStdoutEmptiesTheCaptureAndPrintfFormats) {
-    screen::StartForTest(25, false);
+    testhost::StartForTest(25, false);
     EXPECT_EQ(dos::printf("%d files\n", 3), 8);
-    EXPECT_EQ(screen::TakeStdout(), "3 files\n");
-    EXPECT_EQ(screen::TakeStdout(), "");
+    EXPECT_EQ(testhost::TakeStdout(), "3 files\n");
+    EXPECT_EQ(testhost::TakeStdout(), "");
 }
 
 // Texts past the short formatting buffer take another way; neither side may
 // cut them.
 TEST(ConsoleStdout, LongFormattedTextsArriveWhole) {
     const std::string longText(300, 'x');
-    screen::StartForTest(25, false);
+    testhost::StartForTest(25, false);
     EXPECT_EQ(dos::printf("<%s>", longText.c_str()), 302);
-    EXPECT_EQ(screen::TakeStdout(), "<" + longText + ">");
+    EXPECT_EQ(testhost::TakeStdout(), "<" + longText + ">");
     EXPECT_EQ(dos::cprintf("%s|", longText.c_str()), 301);
     EXPECT_EQ(screen::RowText(4), std::string(60, 'x') + "|" + std::string(19, ' '));
     EXPECT_EQ(screen::CursorY(), 4);
@@ -48,7 +48,7 @@ TEST(ConsoleStdout, LongFormattedTextsArriveWhole) {
 }
 
 TEST(ConsoleStdout, LandsAtTheConsoleCursorInAttribute7WhenItIsTheScreen) {
-    screen::StartForTest(25, true);
+    testhost::StartForTest(25, true);
     dos::textattr(0x1E);
     dos::cputs("ab");
     dos::printf("cd\nef");
@@ -64,7 +64,7 @@ TEST(ConsoleStdout, LandsAtTheConsoleCursorInAttribute7WhenItIsTheScreen) {
 }
 
 TEST(ConsoleStdout, NewlineOnTheLastRowScrollsAndLongLinesWrap) {
-    screen::StartForTest(3, true);
+    testhost::StartForTest(3, true);
     dos::gotoxy(5, 3);
     dos::printf("x\n");
     EXPECT_EQ(screen::RowText(2).substr(0, 6), "    x ");
@@ -78,13 +78,13 @@ TEST(ConsoleStdout, NewlineOnTheLastRowScrollsAndLongLinesWrap) {
 }
 
 TEST(ConsoleStdout, NothingLandsWhenStandardOutputIsNotTheScreen) {
-    screen::StartForTest(25, false);
+    testhost::StartForTest(25, false);
     dos::gotoxy(3, 4);
     dos::printf("hidden\n");
     EXPECT_EQ(screen::RowText(4), std::string(80, ' '));
     EXPECT_EQ(screen::CursorX(), 3);
     EXPECT_EQ(screen::CursorY(), 4);
-    EXPECT_EQ(screen::TakeStdout(), "hidden\n");
+    EXPECT_EQ(testhost::TakeStdout(), "hidden\n");
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ TEST(ConsoleStdout, OnTheConsolesTerminalItJoinsTheConsolesOutput) {
     EXPECT_LE(testhost::TerminalWrites(), static_cast<long>(bytes.size() / 8192 + 1));
     EXPECT_NE(bytes.find("F000     TXT"), std::string::npos);
     EXPECT_LT(bytes.find("F399     TXT"), bytes.find("end")) << "order kept";
-    EXPECT_EQ(screen::TakeStdout(), "") << "nothing went to descriptor 1 as well";
+    EXPECT_EQ(testhost::TakeStdout(), "") << "nothing went to descriptor 1 as well";
     EXPECT_EQ(screen::RowText(25).substr(0, 3), "end");
 }
 

@@ -53,11 +53,11 @@ TEST(CursorAnswer, IsPickedOutOfTheInputAndEverythingElsePasses) {
 }
 
 std::vector<int> KeysWhileAnswerDue(const std::string& bytes, size_t perRead) {
-    screen::StartForTest(25, false);
+    testhost::StartForTest(25, false);
     testhost::KeysFromTerminal(true);
     testhost::KeyBytesPerRead(perRead);
     term::AwaitCursorAnswer();
-    screen::ScriptKeys(bytes);
+    testhost::ScriptKeys(bytes);
     std::vector<int> codes;
     for (int code = 0; code != dos::KeyEndOfInput && codes.size() < 32;) {
         code = dos::getch();

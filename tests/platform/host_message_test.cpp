@@ -23,16 +23,16 @@ TEST(HostMessage, BeginsWithTheProgramsOwnNameAndEndsTheLine) {
         {"", "cannot read X: No such file\n"},
     };
     for (const Case& c : cases) {
-        screen::StartForTest(25, false);
+        testhost::StartForTest(25, false);
         dos::SetProgramName(c.argv0);
         dos::HostMessage("cannot read %s: %s", "X", "No such file");
         EXPECT_EQ(testhost::TakeStderr(), c.expected) << c.argv0;
-        EXPECT_EQ(screen::TakeStdout(), "");
+        EXPECT_EQ(testhost::TakeStdout(), "");
     }
 }
 
 TEST(TryAllocate, FailsOnceTheHostHasNoMemoryLeft) {
-    screen::StartForTest(25, false);
+    testhost::StartForTest(25, false);
     testhost::FailAllocationsAfter(2);
     void* first = dos::TryAllocate(16);
     void* second = dos::TryAllocate(16);

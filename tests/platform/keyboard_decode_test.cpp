@@ -18,10 +18,10 @@ constexpr int End = dos::KeyEndOfInput;
 // `perRead` bytes arrive per read (0: all at once), from a terminal or a
 // pipe: a sequence split across reads must decode as the whole one does.
 std::vector<int> CodesOf(const std::string& bytes, size_t perRead = 0, bool terminal = false) {
-    screen::StartForTest(25, false);
+    testhost::StartForTest(25, false);
     testhost::KeyBytesPerRead(perRead);
     testhost::KeysFromTerminal(terminal);
-    screen::ScriptKeys(bytes);
+    testhost::ScriptKeys(bytes);
     std::vector<int> codes;
     for (int i = 0; i < 64; ++i) {
         int code = dos::getch();
@@ -103,8 +103,8 @@ TEST(KeyboardDecode, LongSequenceArrivingByteByByteIsSwallowedWhole) {
 }
 
 TEST(KeyboardDecode, EndOfInputRepeatsAndNeverBlocks) {
-    screen::StartForTest(25, false);
-    screen::ScriptKeys("a");
+    testhost::StartForTest(25, false);
+    testhost::ScriptKeys("a");
     EXPECT_EQ(dos::getch(), 'a');
     for (int i = 0; i < 3; ++i) EXPECT_EQ(dos::getch(), End);
 }
@@ -122,20 +122,20 @@ TEST(KeyboardDecode, UnfinishedSequenceWaitsWhileMoreMayCome) {
 }
 
 TEST(KeyboardDecode, SleepUnderTestOnlyCounts) {
-    screen::StartForTest(25, false);
+    testhost::StartForTest(25, false);
     dos::sleep(4);
     dos::sleep(4);
-    EXPECT_EQ(screen::SleptSeconds(), 8);
-    screen::StartForTest(25, false);
-    EXPECT_EQ(screen::SleptSeconds(), 0);
+    EXPECT_EQ(testhost::SleptSeconds(), 8);
+    testhost::StartForTest(25, false);
+    EXPECT_EQ(testhost::SleptSeconds(), 0);
 }
 
 TEST(KeyboardDecode, NewScriptDropsTheHalfOfAnExtendedKey) {
-    screen::StartForTest(25, false);
-    screen::ScriptKeys("\x1b[A");
+    testhost::StartForTest(25, false);
+    testhost::ScriptKeys("\x1b[A");
     EXPECT_EQ(dos::getch(), 0);
-    screen::StartForTest(25, false);
-    screen::ScriptKeys("b");
+    testhost::StartForTest(25, false);
+    testhost::ScriptKeys("b");
     EXPECT_EQ(dos::getch(), 'b');
 }
 

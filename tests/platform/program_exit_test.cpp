@@ -38,7 +38,7 @@ TEST(CallBody, EveryEndGivesItsStatusAndOnlyFailuresSpeak) {
         {"throws something unnamed", [](int, char**) -> int { throw 7; }, 1, ""},
     };
     for (const Case& c : cases) {
-        screen::StartForTest(25, false);
+        testhost::StartForTest(25, false);
         dos::SetProgramName("kova");
         char name[] = "kova";
         char* argv[] = {name, nullptr};

@@ -31,7 +31,7 @@ const std::vector<FailureCase>& FailureCases() {
 }
 
 void StartFailing(int error, bool stdoutIsScreen) {
-    screen::StartForTest(25, stdoutIsScreen);
+    testhost::StartForTest(25, stdoutIsScreen);
     dos::SetProgramName("kova");
     testhost::FailStdoutWith(error);
 }
@@ -48,14 +48,14 @@ TEST(StdoutFailure, EndsTheProgramWhereTheWriteFails) {
         StartFailing(c.error, false);
         dos::printf("gathered\n");
         EXPECT_EQ(testhost::TakeStderr(), "") << "nothing written yet";
-        screen::ScriptKeys("q");
+        testhost::ScriptKeys("q");
         EXPECT_EQ(testkit::ExitStatusOf([] { dos::getch(); }), c.status);
         EXPECT_EQ(testhost::TakeStderr(), c.message);
 
         StartFailing(c.error, false);
         dos::printf("gathered\n");
         EXPECT_EQ(testkit::ExitStatusOf([] { dos::sleep(1); }), c.status);
-        EXPECT_EQ(screen::SleptSeconds(), 0) << "ended before the wait";
+        EXPECT_EQ(testhost::SleptSeconds(), 0) << "ended before the wait";
     }
 }
 

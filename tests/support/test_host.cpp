@@ -1,21 +1,37 @@
 // The tests' host: every service answered from memory.
 #include "tests/support/test_host.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
 #include "platform/console/console_internal.h"
+#include "platform/console/console_state.h"
 #include "platform/console/host.h"
 #include "platform/console/screen_model.h"
+#include "platform/console/signals.h"
 #include "platform/console/terminal.h"
 
 namespace {
 
 constexpr int TerminalFd = 1000;  // a number no real descriptor of the test has
+
+// A terminal's modes as a shell leaves them: lines edited and echoed,
+// signals on.
+struct termios CookedModes() {
+    struct termios modes {};
+    modes.c_lflag = ICANON | ECHO | ISIG | IEXTEN;
+    modes.c_iflag = ICRNL | IXON;
+    modes.c_oflag = OPOST;
+    modes.c_cc[VINTR] = 3;
+    modes.c_cc[VMIN] = 1;
+    return modes;
+}
 
 struct FakeState {
     std::string stdoutBytes, stderrBytes, terminalBytes;
@@ -30,6 +46,11 @@ struct FakeState {
     long terminalWrites = 0;
     bool stdoutIsTerminal = false;
     int terminalRows = 0, terminalColumns = 0;
+    std::deque<std::string> terminalInput;
+    int resizeColumns = 0, resizeRows = 0;  // a resize that breaks the next key wait
+    int answerFd = -1;  // a real descriptor (of /dev/null) the console owns and closes
+    struct termios stdinModes = CookedModes();
+    struct termios answerModes = CookedModes();
 };
 FakeState Fake;
 
@@ -57,6 +78,11 @@ long FakeWrite(int fd, const char* data, size_t size) {
 // The script is all there at once, as a pipe's content would be; after it,
 // the end of input.
 long FakeReadKeys(char* buffer, size_t size, int) {
+    if (Fake.resizeRows > 0) {
+        testhost::ResizeTerminal(Fake.resizeColumns, Fake.resizeRows);
+        Fake.resizeRows = 0;
+        return host::Interrupted;
+    }
     if (Fake.keysPerRead > 0) size = std::min(size, Fake.keysPerRead);
     size_t n = std::min(size, Fake.keys.size() - Fake.keysRead);
     std::memcpy(buffer, Fake.keys.data() + Fake.keysRead, n);
@@ -93,7 +119,7 @@ int FakeTerminalColumns(int) {
 bool FakeIsTerminal(int fd) {
     if (fd == STDIN_FILENO) return Fake.keysFromTerminal;
     if (fd == STDOUT_FILENO) return Fake.stdoutIsTerminal;
-    return fd == TerminalFd && Fake.hasTerminal;
+    return (fd == TerminalFd || fd == Fake.answerFd) && Fake.hasTerminal;
 }
 
 bool FakeIsControllingTerminal(int fd) {
@@ -106,19 +132,81 @@ bool FakeInForeground(int) {
 
 void FakeProgramEnded() {}
 
-constexpr host::Services FakeServices{FakeWrite,        FakeReadKeys,
-                                      FakeSleep,        FakeAllocate,
-                                      FakeRelease,      FakeOpenTerminal,
-                                      FakeTerminalRows, FakeTerminalColumns,
-                                      FakeIsTerminal,   FakeIsControllingTerminal,
-                                      FakeInForeground, FakeProgramEnded};
+struct termios* ModesOf(int fd) {
+    if (fd == STDIN_FILENO && Fake.keysFromTerminal) return &Fake.stdinModes;
+    if (fd != Fake.answerFd || Fake.answerFd < 0) return nullptr;
+    // Standard input on the terminal is the very device opened for the
+    // answer: one set of modes.
+    return Fake.keysFromTerminal ? &Fake.stdinModes : &Fake.answerModes;
+    return nullptr;
+}
+
+host::Status FakeGetModes(int fd, struct termios* modes) {
+    struct termios* kept = ModesOf(fd);
+    if (kept == nullptr) return host::Status{ENOTTY};
+    *modes = *kept;
+    return host::Done;
+}
+
+host::Status FakeSetModes(int fd, const struct termios& modes) {
+    struct termios* kept = ModesOf(fd);
+    if (kept == nullptr) return host::Status{ENOTTY};
+    *kept = modes;
+    return host::Done;
+}
+
+int FakeOpenTerminalInput() {
+    if (!Fake.hasTerminal) return -1;
+    Fake.answerFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return Fake.answerFd;
+}
+
+long FakeReadInput(int fd, char* buffer, size_t size, int) {
+    if (fd != Fake.answerFd || Fake.terminalInput.empty()) return -1;
+    std::string& next = Fake.terminalInput.front();
+    if (next.empty()) {
+        Fake.terminalInput.pop_front();
+        return -1;
+    }
+    size_t n = std::min(size, next.size());
+    std::memcpy(buffer, next.data(), n);
+    next.erase(0, n);
+    if (next.empty()) Fake.terminalInput.pop_front();
+    return static_cast<long>(n);
+}
+
+// The test calls what a signal would; nothing is installed in its process.
+void FakeCatchSignals(void (*)()) {}
+
+constexpr host::Services FakeServices{FakeWrite,
+                                      FakeReadKeys,
+                                      FakeSleep,
+                                      FakeAllocate,
+                                      FakeRelease,
+                                      FakeOpenTerminal,
+                                      FakeTerminalRows,
+                                      FakeTerminalColumns,
+                                      FakeIsTerminal,
+                                      FakeIsControllingTerminal,
+                                      FakeInForeground,
+                                      FakeProgramEnded,
+                                      FakeGetModes,
+                                      FakeSetModes,
+                                      FakeOpenTerminalInput,
+                                      FakeReadInput,
+                                      FakeCatchSignals};
 
 void Start(int rows, bool stdoutIsScreen, bool hasTerminal) {
+    host::Install(FakeServices);
+    term::DrainCursorAnswer();  // none is due from an earlier test
+    // A fresh console for the same program: its name stays, as a test sets
+    // it once for all the starts it makes.
+    std::string name = std::move(console::TheConsole.programName);
+    console::TheConsole = console::Console{};
+    console::TheConsole.programName = std::move(name);
     Fake = FakeState{};
     Fake.hasTerminal = hasTerminal;
     Fake.stdoutIsTerminal = stdoutIsScreen;
-    host::Install(FakeServices);
-    term::DrainCursorAnswer();  // none is due from an earlier test
     term::Open();
     screen::ModelReset(rows, 1, 1);
     console::ResetStdout(stdoutIsScreen);
@@ -134,10 +222,14 @@ T Taken(T& from) {
 
 }  // namespace
 
-namespace screen {
+namespace testhost {
 
 void StartForTest(int rows, bool stdoutIsScreen) {
     Start(rows, stdoutIsScreen, false);
+}
+
+void StartWithTerminal(int rows, bool stdoutIsScreen) {
+    Start(rows, stdoutIsScreen, true);
 }
 
 void ScriptKeys(const std::string& bytes) {
@@ -155,12 +247,35 @@ int SleptSeconds() {
     return Fake.slept;
 }
 
-}  // namespace screen
+void ScriptTerminalInput(const std::vector<std::string>& reads) {
+    Fake.terminalInput.assign(reads.begin(), reads.end());
+}
 
-namespace testhost {
+void ResizeTerminal(int columns, int rows) {
+    Fake.terminalColumns = columns;
+    Fake.terminalRows = rows;
+    term::NoteResize();
+}
 
-void StartWithTerminal(int rows, bool stdoutIsScreen) {
-    Start(rows, stdoutIsScreen, true);
+void ResizeWhileWaiting(int columns, int rows) {
+    Fake.resizeColumns = columns;
+    Fake.resizeRows = rows;
+}
+
+void Suspend() {
+    signals::LeaveForStop();
+}
+
+void Resume() {
+    signals::NoteResume();
+}
+
+struct termios StdinModes() {
+    return Fake.stdinModes;
+}
+
+struct termios AnswerInputModes() {
+    return Fake.answerModes;
 }
 
 std::string TakeTerminalBytes() {
@@ -170,12 +285,6 @@ std::string TakeTerminalBytes() {
 
 long TerminalWrites() {
     return Fake.terminalWrites;
-}
-
-void ResizeTerminal(int columns, int rows) {
-    Fake.terminalColumns = columns;
-    Fake.terminalRows = rows;
-    term::NoteResize();
 }
 
 std::string TakeStderr() {

@@ -1,38 +1,55 @@
-// The host the tests run the console on: scripted keys, captured standard
-// output, standard error and terminal bytes, counted sleeps, and memory that
-// can be made to run out. StartForTest installs it; the code under test is
-// the code users run.
+// The host the tests run the console on: scripted keys and terminal input,
+// captured standard output, standard error and terminal bytes, terminal
+// modes kept in memory, counted sleeps, and memory that can be made to run
+// out. StartForTest installs it; the code under test is the code users run.
 #pragma once
+
+#include <termios.h>
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
-namespace screen {
+namespace testhost {
 
 // Starts a console with no terminal: a blank model of `rows` rows in
 // attribute 7, cursor at (1, 1), standard output captured instead of
 // written. `stdoutIsScreen` says whether standard output also lands on the
 // model, as it does when standard output is the terminal.
 void StartForTest(int rows, bool stdoutIsScreen);
+// As StartForTest, with a terminal that records every byte the console
+// sends it.
+void StartWithTerminal(int rows, bool stdoutIsScreen);
+
 // Key bytes that getch will decode, in order; after the last one, the end of
 // input.
 void ScriptKeys(const std::string& bytes);
 // Everything written to standard output since the last call, exactly as it
 // would reach file descriptor 1 (code page 437 turned into UTF-8).
 std::string TakeStdout();
-// Seconds that dos::sleep was asked to wait since StartForTest.
+// Seconds that dos::sleep was asked to wait since the start.
 int SleptSeconds();
 
-}  // namespace screen
-
-namespace testhost {
-
-// As screen::StartForTest, with a terminal that records every byte the
-// console sends it.
-void StartWithTerminal(int rows, bool stdoutIsScreen);
+// What the terminal's input holds for the start-up question, read by read:
+// each string one read's bytes, an empty one a read that waits in vain (the
+// answer is late). After the last, every read waits in vain.
+void ScriptTerminalInput(const std::vector<std::string>& reads);
 // The terminal takes this size, as after SIGWINCH: the next flush draws it
 // again from the model.
 void ResizeTerminal(int columns, int rows);
+// As ResizeTerminal, arriving while the console waits for a key: the
+// next key read is broken by it, as SIGWINCH breaks a wait.
+void ResizeWhileWaiting(int columns, int rows);
+// Ctrl-Z as the handler does it up to the stop, and fg after it.
+void Suspend();
+void Resume();
+// The modes standard input has now (a terminal's: echo and line editing on
+// until the console changes them).
+struct termios StdinModes();
+// The modes of the terminal input opened for the start-up question (the
+// same as standard input's when that is the terminal).
+struct termios AnswerInputModes();
+
 // The bytes sent to the terminal since the last call.
 std::string TakeTerminalBytes();
 // How many writes reached the terminal since the start.
@@ -45,7 +62,8 @@ void FailAllocationsAfter(long blocks);
 // Every write to standard output from now on fails with `error` (an errno
 // value); 0 writes again.
 void FailStdoutWith(int error);
-// Standard input is a terminal (escape sequences get time to finish) or not.
+// Standard input is the terminal (escape sequences get time to finish; a
+// late cursor answer comes among the keys) or not.
 void KeysFromTerminal(bool terminal);
 // At most `bytes` key bytes come per read, as from a slow terminal; 0 (the
 // default) hands over as many as the keyboard asks for.

@@ -1,0 +1,112 @@
+// The console's whole state in one object: the screen model, what the
+// terminal shows, the terminal's output and modes, the cursor answer still
+// due, the keyboard's bytes and standard output. Each part belongs to the
+// file named beside it, the only one that changes it. The process-wide
+// state that signal handlers read lives apart, in signals.cpp.
+#pragma once
+
+#include <termios.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/console/cursor_answer.h"
+#include "platform/console/fd_handle.h"
+#include "platform/console/screen.h"
+#include "platform/console/status.h"
+
+namespace console {
+
+// screen_model.cpp: the 80 x rows cells, the cursor and the current
+// attribute.
+struct ModelState {
+    int rows = 25;
+    std::vector<screen::Cell> cells =
+        std::vector<screen::Cell>(screen::Columns * 25, screen::Cell{' ', 7});
+    int cursorX = 1;
+    int cursorY = 1;
+    bool cursorVisible = true;
+    unsigned char attribute = 7;
+};
+
+// face.cpp: the terminal's size and what it shows as far as we know.
+struct FaceState {
+    int terminalColumns = screen::Columns;
+    int terminalRows = 0;  // 0: as many as the model
+    // Where the terminal's cursor is, in model coordinates, when known.
+    // Moves the terminal makes by itself (a glyph in its last column) make
+    // it unknown; the next drawing then positions it.
+    bool cursorKnown = false;
+    int cursorColumn = 1;
+    int cursorRow = 1;
+    // A row that a one-row scroll left blank on the terminal while the
+    // model keeps its old content there; drawn only if nothing blanks it
+    // first, which the viewer always does on the next call.
+    int staleRow = 0;
+    // Since a clrscr (or a redraw) the terminal shows exactly the model (but
+    // staleRow), so a cell that already holds what is to be drawn is left
+    // alone. Before that, rows hold whatever the shell left there.
+    bool screenKnown = false;
+};
+
+// terminal.cpp: console output on its way to the terminal, and its modes.
+struct TerminalState {
+    bool started = false;  // a real run saves and restores the modes
+    bool startedInBackground = false;
+    int ttyFd = -1;  // the host's descriptor for the terminal; -1: none
+    std::string pending;
+    int drawnAttribute = -1;  // what the terminal draws in now; -1 unknown
+    // The modes the program last set, to set again after a resume.
+    struct termios appliedModes {};
+    bool haveAppliedModes = false;
+};
+
+// cursor_query.cpp: the start-up question's answer, which may come late.
+struct AnswerState {
+    term::CursorAnswerScanner scanner;
+    bool due = false;
+    // The terminal's input, read raw and without echo while an answer may
+    // come, so that a late one is not printed on the screen.
+    host::FdHandle input;
+    long long askedAtMillis = 0;
+};
+
+// keyboard.cpp: key codes ready for getch and the bytes behind them.
+struct KeyboardState {
+    std::deque<int> codes;
+    // Bytes read; those before front are decoded. An unfinished sequence at
+    // front has its first `scanned` bytes examined already: each byte is
+    // looked at once however slowly a long sequence arrives.
+    std::string bytes;
+    size_t front = 0;
+    size_t scanned = 0;
+    bool inputEnded = false;  // no byte will ever come again
+};
+
+// standard_output.cpp: file descriptor 1.
+struct OutputState {
+    bool landsOnScreen = false;
+    // Set while data text is written: then no byte acts as a control.
+    bool allGlyphs = false;
+    // Standard output that does not land on the screen, gathered.
+    std::string pending;
+    // The first failed write; after it nothing more is written.
+    host::Status failure;
+    bool failureReported = false;
+};
+
+struct Console {
+    ModelState model;
+    FaceState face;
+    TerminalState terminal;
+    AnswerState answer;
+    KeyboardState keyboard;
+    OutputState output;
+    std::string programName;  // program.cpp: what host messages begin with
+};
+
+// The one console of the process.
+extern Console TheConsole;
+
+}  // namespace console

@@ -1,0 +1,56 @@
+// The process-wide state that signal handlers read (the modes saved at the
+// start, the terminal to reset, the notes of a resize or a resume) and the
+// handlers themselves. Everything here that a handler touches is
+// async-signal-safe: flags, descriptors, saved modes, writes of constant
+// bytes; no drawing, no allocation.
+#pragma once
+
+#include <termios.h>
+
+namespace signals {
+
+// The descriptor the handlers write the reset sequence to; -1: none.
+void UseTerminal(int fd);
+// The modes found at the start, once: what every ending sets back on
+// standard input.
+void SaveModes(const struct termios& modes);
+bool HaveSavedModes();
+const struct termios& SavedModes();
+
+// The terminal input opened for the cursor answer and its modes before it
+// went raw, for a handler to set back; Forget when it is closed.
+void KeepAnswerInput(int fd, const struct termios& modes);
+void ForgetAnswerInput();
+// Puts the answer input's modes back (the normal way, not from a handler).
+void RestoreAnswerInput();
+
+// Whether the terminal's cursor was left away from column 1: then an
+// ending writes a line end so that the shell's prompt starts a row.
+void NoteAwayFromColumnOne(bool away);
+bool AwayFromColumnOne();
+
+// A restore is due at the next ending (StartRun), or done (MarkRestored).
+void StartRun();
+void MarkRestored();
+bool Restored();
+
+// What the handlers note for the console to act on at its next flush or key
+// wait.
+void NoteResize();
+void NoteResume();
+bool ResizePending();
+bool ResumePending();
+void ClearPending();
+
+// The terminal as the shell wants it: the answer input's and standard
+// input's saved modes, the reset sequence, a line end when a row was left
+// unfinished. What an ending and a stop both do; async-signal-safe.
+void ResetTerminal();
+// The first half of Ctrl-Z, before the stop: the reset, unless the program
+// has already restored. The handler then stops; after fg a resume is noted.
+void LeaveForStop();
+
+// Installs the handlers (once) and runs `restore` at exit.
+void InstallHandlers(void (*restore)());
+
+}  // namespace signals

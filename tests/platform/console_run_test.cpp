@@ -1,0 +1,173 @@
+// A whole run on a terminal, through the test host: the start-up cursor
+// answer early, split or late, keys typed before it, a resize during a key
+// wait and Ctrl-Z with fg, each leaving the terminal's modes as they were.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/program.h"
+#include "platform/console/screen.h"
+#include "platform/console/terminal.h"
+#include "tests/support/test_host.h"
+#include "tests/support/vt_screen.h"
+
+namespace {
+
+constexpr int End = dos::KeyEndOfInput;
+
+bool Cooked(const struct termios& modes) {
+    return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
+}
+
+// What the program saw: where the cursor was at its start, and its keys.
+struct Seen {
+    int x = 0, y = 0;
+    std::vector<int> keys;
+};
+Seen Saw;
+// The terminal's bytes from a point of the run on.
+std::string Sent;
+
+int ReadEveryKey(int, char**) {
+    dos::text_info info{};
+    dos::gettextinfo(&info);
+    Saw = Seen{info.curx, info.cury, {}};
+    for (int key = 0; key != End && Saw.keys.size() < 16;) {
+        key = dos::getch();
+        Saw.keys.push_back(key);
+    }
+    return 0;
+}
+
+int RunAsProgram(int (*body)(int, char**)) {
+    char name[] = "kova";
+    char* argv[] = {name, nullptr};
+    return dos::RunProgram(1, argv, body);
+}
+
+TEST(ConsoleRun, CursorAnswerIsReadWheneverItComesAndTypedKeysAreKept) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> terminalReads;  // "" : a read that waits in vain
+        bool stdinIsTerminal;
+        std::string keys;
+        int x, y;  // the cursor the program starts at (1, 25 when none came)
+        std::vector<int> seen;
+    };
+    const std::vector<Case> cases = {
+        {"answer at once", {"\x1b[7;3R"}, true, "q", 3, 7, {'q', End}},
+        {"answer split with a pause", {"\x1b[7", "", ";3R"}, true, "q", 3, 7, {'q', End}},
+        {"keys typed before it are the first keys",
+         {"ab\x1b[7;3R"},
+         true,
+         "c",
+         3,
+         7,
+         {'a', 'b', 'c', End}},
+        {"typed arrow before it", {"\x1b[B\x1b[7;3R"}, true, "", 3, 7, {0, 80, End}},
+        {"typed before it with keys from a pipe: not ours",
+         {"ab\x1b[7;3R"},
+         false,
+         "c",
+         3,
+         7,
+         {'c', End}},
+        {"late: it comes among the keys", {""}, true, "x\x1b[7;3Ry", 1, 25, {'x', 'y', End}},
+        {"late: Escape typed just before it", {""}, true, "\x1b\x1b[7;3R", 1, 25, {27, End}},
+        {"never comes", {}, true, "q", 1, 25, {'q', End}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testhost::StartWithTerminal(25, true);
+        testhost::ResizeTerminal(80, 25);
+        testhost::KeysFromTerminal(c.stdinIsTerminal);
+        testhost::ScriptTerminalInput(c.terminalReads);
+        testhost::ScriptKeys(c.keys);
+        EXPECT_EQ(RunAsProgram(ReadEveryKey), 0);
+        EXPECT_EQ(Saw.x, c.x);
+        EXPECT_EQ(Saw.y, c.y);
+        EXPECT_EQ(Saw.keys, c.seen);
+        EXPECT_FALSE(term::CursorAnswerDue());
+        EXPECT_TRUE(Cooked(testhost::AnswerInputModes())) << "answer input left raw";
+        if (c.stdinIsTerminal) {
+            EXPECT_TRUE(Cooked(testhost::StdinModes())) << "stdin left raw";
+        }
+    }
+}
+
+// Rows numbered from the top, the cursor left on the last one.
+void DrawNumberedRows() {
+    dos::clrscr();
+    for (int row = 1; row <= screen::Rows(); ++row) {
+        dos::gotoxy(1, row);
+        dos::cprintf("row %d", row);
+    }
+}
+
+int ResizedWhileWaiting(int, char**) {
+    DrawNumberedRows();
+    testhost::ResizeWhileWaiting(40, 10);
+    Saw.keys = {dos::getch()};
+    Sent = testhost::TakeTerminalBytes();
+    return 0;
+}
+
+// The resize breaks the wait; the terminal is drawn again at its new size
+// before the key is read, and the key still arrives.
+TEST(ConsoleRun, ResizeDuringAKeyWaitDrawsTheTerminalAgainFirst) {
+    testhost::StartWithTerminal(25, true);
+    testhost::ResizeTerminal(80, 25);
+    testhost::KeysFromTerminal(true);
+    testhost::ScriptTerminalInput({"\x1b[1;1R"});
+    testhost::ScriptKeys("k");
+    RunAsProgram(ResizedWhileWaiting);
+    EXPECT_EQ(Saw.keys, std::vector<int>{'k'});
+    const std::string& bytes = Sent;
+    // The redraw after the resize starts with a clear; what follows it is
+    // the whole picture on a 40 x 10 terminal: the model's bottom rows.
+    size_t redraw = bytes.rfind("\x1b[2J");
+    ASSERT_NE(redraw, std::string::npos);
+    testvt::Terminal terminal(40, 10);
+    terminal.Play(bytes.substr(redraw));
+    EXPECT_EQ(terminal.Row(1), "row 16");
+    EXPECT_EQ(terminal.Row(10), "row 25");
+}
+
+int SuspendedAndResumed(int, char**) {
+    DrawNumberedRows();
+    dos::getch();  // keys are read raw; between keys the modes stay quiet
+    EXPECT_FALSE(Cooked(testhost::StdinModes()));
+    testhost::TakeTerminalBytes();
+    testhost::Suspend();
+    EXPECT_TRUE(Cooked(testhost::StdinModes())) << "the shell gets its modes at a stop";
+    EXPECT_NE(testhost::TakeTerminalBytes().find("\x1b[?25h"), std::string::npos)
+        << "the cursor is shown while stopped";
+    testhost::Resume();
+    Saw.keys = {dos::getch()};
+    Sent = testhost::TakeTerminalBytes();
+    return 0;
+}
+
+TEST(ConsoleRun, SuspendGivesTheShellItsModesAndResumeTakesThemBackAndRedraws) {
+    testhost::StartWithTerminal(25, true);
+    testhost::ResizeTerminal(80, 25);
+    testhost::KeysFromTerminal(true);
+    testhost::ScriptTerminalInput({"\x1b[1;1R"});
+    testhost::ScriptKeys("ab");
+    RunAsProgram(SuspendedAndResumed);
+    EXPECT_EQ(Saw.keys, std::vector<int>{'b'});
+    EXPECT_TRUE(Cooked(testhost::StdinModes())) << "restored at the end";
+    testvt::Terminal terminal(80, 25);
+    const std::string& bytes = Sent;
+    size_t redraw = bytes.rfind("\x1b[2J");
+    ASSERT_NE(redraw, std::string::npos) << "drawn again after fg";
+    terminal.Play(bytes.substr(redraw));
+    EXPECT_EQ(terminal.Row(1), "row 1");
+    EXPECT_EQ(terminal.Row(25), "row 25");
+}
+
+}  // namespace
