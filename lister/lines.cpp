@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lister/units.h"
 #include "platform/console/console.h"
@@ -79,47 +81,64 @@ void PrintRule(char junction, char plainJunction) {
     dos::puts_stdout("\n");
 }
 
-// The totals and free-space lines: each part's colour, its text in full and
-// its text with the byte counts in K, for a console line that would reach
-// column 80 in full.
+// The totals and free-space lines are built from parts: words, or a byte
+// count that the console may write in a unit of 1,024 so that the line stays
+// short of column 80. All the counts of a line take the same unit, the
+// smallest that makes it fit; plain text has them in full.
 struct Part {
     int color;
-    std::string full;
-    std::string inK;
+    std::string words;
+    std::int64_t bytes = -1;  // -1: the part is only words
+    size_t width = 0;         // a count right-aligned in this many places
+    std::string after;
 };
 
-void PrintParts(const Part* parts, int count) {
-    size_t fullLength = 0;
-    for (int i = 0; i < count; ++i) fullLength += parts[i].full.size();
-    bool inK = fullLength > ConsoleLineLimit;
-    for (int i = 0; i < count; ++i) {
-        PieceOf(parts[i].color, (inK ? parts[i].inK : parts[i].full).c_str(),
-                parts[i].full.c_str());
-    }
-    EndClearedLine();
+Part Words(int color, std::string text) {
+    return {color, std::move(text), -1, 0, ""};
 }
-
-Part Words(int color, const char* text) {
-    return {color, text, text};
-}
-Part Bytes(std::int64_t value, const char* after = "") {
-    return {ColorNumber, WithCommas(value) + after, InKilobytes(value) + after};
-}
-
-void PrintTotals() {
-    char count[32];
-    std::snprintf(count, sizeof count, "%4s", WithCommas(FileCount).c_str());
-    const Part parts[] = {
-        Words(ColorNumber, count), Words(ColorWords, " files totaling "),
-        Bytes(TotalBytes, " "),    Words(ColorWords, "bytes consuming "),
-        Bytes(TotalAlloc),         Words(ColorWords, " bytes of disk space"),
-    };
-    PrintParts(parts, static_cast<int>(std::size(parts)));
+Part Bytes(std::int64_t value, size_t width = 0, std::string after = "") {
+    return {ColorNumber, "", value, width, std::move(after)};
 }
 
 std::string RightAligned(std::string text, size_t width) {
     if (text.size() < width) text.insert(0, width - text.size(), ' ');
     return text;
+}
+
+std::string PartText(const Part& part, int unit) {
+    if (part.bytes < 0) return part.words;
+    return RightAligned(InUnit(part.bytes, unit), part.width) + part.after;
+}
+
+// The smallest unit in which the parts fit the console line; the largest
+// when none does (a count beyond what any memory holds).
+int UnitThatFits(const std::vector<Part>& parts) {
+    for (int unit = 0; unit < UnitCount; ++unit) {
+        size_t length = 0;
+        for (const Part& part : parts) length += PartText(part, unit).size();
+        if (length <= ConsoleLineLimit) return unit;
+    }
+    return UnitCount - 1;
+}
+
+void PrintParts(const std::vector<Part>& parts) {
+    int unit = UnitThatFits(parts);
+    for (const Part& part : parts)
+        PieceOf(part.color, PartText(part, unit).c_str(), PartText(part, 0).c_str());
+    EndClearedLine();
+}
+
+void PrintTotals() {
+    char count[32];
+    std::snprintf(count, sizeof count, "%4s", WithCommas(FileCount).c_str());
+    PrintParts({
+        Words(ColorNumber, count),
+        Words(ColorWords, " files totaling "),
+        Bytes(TotalBytes, 0, " "),
+        Words(ColorWords, "bytes consuming "),
+        Bytes(TotalAlloc),
+        Words(ColorWords, " bytes of disk space"),
+    });
 }
 
 void PrintFreeSpace() {
@@ -129,15 +148,14 @@ void PrintFreeSpace() {
     std::snprintf(drive, sizeof drive, "%c:    ", 'A' + Drive);
     char label[16];
     bool labelled = GetVolumeLabel(Drive, label) == 0;
-    const Part parts[] = {
-        {ColorNumber, RightAligned(WithCommas(freeBytes), 10) + " ",
-         RightAligned(InKilobytes(freeBytes), 10) + " "},
+    std::vector<Part> parts = {
+        Bytes(freeBytes, 10, " "),
         Words(ColorWords, "bytes available on drive "),
         Words(ColorNumber, drive),
         Words(ColorWords, labelled ? "Volume Label: " : "No Volume Label"),
-        Words(ColorLabel, label),
     };
-    PrintParts(parts, labelled ? 5 : 4);
+    if (labelled) parts.push_back(Words(ColorLabel, label));
+    PrintParts(parts);
 }
 
 int DirectoryColor() {

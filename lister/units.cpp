@@ -44,6 +44,8 @@ std::string FittedSize(std::int64_t value, int width, bool commas) {
     return text;
 }
 
-std::string InKilobytes(std::int64_t value) {
-    return WithCommas(CeilDiv(value, 1024)) + 'K';
+std::string InUnit(std::int64_t value, int unit) {
+    if (unit <= 0) return WithCommas(value);
+    std::int64_t divisor = std::int64_t{1} << (10 * unit);
+    return WithCommas(CeilDiv(value, divisor)) + UnitLetters[unit - 1];
 }

@@ -14,5 +14,9 @@ std::string WithCommas(std::int64_t value);
 // show in the width (over an exabyte) goes on to P rather than overflow.
 std::string FittedSize(std::int64_t value, int width, bool commas);
 
-// `value` in K, rounded up, with commas: "5,386,464K".
-std::string InKilobytes(std::int64_t value);
+// The units a byte count can be written in: in full, then K, M, G, T, P.
+constexpr int UnitCount = 6;
+
+// `value` in unit `unit` (0 in full, 1 K, ... 5 P), rounded up, with commas:
+// "5,386,464K".
+std::string InUnit(std::int64_t value, int unit);

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,17 @@ void AppendFormatted(std::string* out, const char* format, va_list args) {
     va_end(again);
 }
 
+// Memory that ran out in the library's containers. The message itself may
+// find none left; then it goes out without the program's name.
+void NotEnoughMemory() {
+    try {
+        HostMessage("not enough memory");
+    } catch (const std::bad_alloc&) {
+        constexpr char text[] = "not enough memory\n";
+        host::WriteOut(STDERR_FILENO, text, sizeof text - 1);
+    }
+}
+
 }  // namespace
 
 int CallBody(int argc, char** argv, int (*body)(int, char**)) {
@@ -47,6 +59,9 @@ int CallBody(int argc, char** argv, int (*body)(int, char**)) {
         return body(argc, argv);
     } catch (const ProgramEnd& end) {
         return end.status;
+    } catch (const std::bad_alloc&) {
+        NotEnoughMemory();
+        return 1;
     } catch (const std::exception& error) {
         HostMessage("%s", error.what());
         return 1;

@@ -19,7 +19,8 @@ int RunProgram(int argc, char** argv, int (*body)(int, char**));
 
 // Calls `body` and turns every way it can end into an exit status: what it
 // returns, the status of a ProgramExit from any depth, or 1 for an exception,
-// which is named in a host message when it says what went wrong.
+// with a host message when it says what went wrong ("not enough memory" when
+// memory ran out, never the exception's name).
 int CallBody(int argc, char** argv, int (*body)(int, char**));
 
 // The name host messages begin with: the last component of `argv0`.

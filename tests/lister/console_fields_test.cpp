@@ -1,9 +1,12 @@
 // Numbers and typed text in the listing's lines: sizes fitted to their
-// console fields, totals in K when a line would reach column 80, and the
+// console fields, totals in the smallest unit that keeps the line short of
+// column 80, and the
 // path line printed whole with its bytes shown, never obeyed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "lister/lines.h"
 #include "lister/units.h"
@@ -90,23 +93,34 @@ TEST(ConsoleFields, ARowKeepsItsWidthOnTheConsoleAndItsNumbersInPlainText) {
 }
 
 struct TotalsCase {
-    std::int64_t bytes, alloc;
+    std::int64_t count, bytes, alloc;
     const char* console;
 };
 
-// The fixed words take 57 places, so the byte counts decide whether the
-// line reaches column 80.
-TEST(ConsoleFields, TotalsGoInKOnlyWhenInFullTheyWouldReachColumn80) {
+// The fixed words take 56 places besides the count, so the byte counts
+// decide whether the line reaches column 80; both take the unit that the
+// longer one needs.
+TEST(ConsoleFields, TotalsTakeTheSmallestUnitThatKeepsTheLineShortOfColumn80) {
     const TotalsCase cases[] = {
-        {999'999'999, 999'999'999,  // 79 characters: in full
+        {7, 999'999'999, 999'999'999,  // 79 characters: in full
          "   7 files totaling 999,999,999 bytes consuming 999,999,999 bytes of disk space"},
-        {99'999'999, 1'000'000'000,  // 80 characters: both counts in K
+        {7, 99'999'999, 1'000'000'000,  // 80 characters: both counts in K
          "   7 files totaling 97,657K bytes consuming 976,563K bytes of disk space"},
+        {154, 137'438'953'472, 137'438'953'472,  // two files of 64 G: 81 in K
+         " 154 files totaling 131,072M bytes consuming 131,072M bytes of disk space"},
+        {7, 5, Largest,  // the small count follows the large one's unit
+         "   7 files totaling 1M bytes consuming 8,796,093,022,208M bytes of disk space"},
+        {7, 1'000'000'000'000'000, 1'000'000'000'000'000,
+         "   7 files totaling 931,323G bytes consuming 931,323G bytes of disk space"},
+        {7, Largest, Largest,
+         "   7 files totaling 8,388,608T bytes consuming 8,388,608T bytes of disk space"},
+        {99'999'999'999, Largest, Largest,  // more entries than any memory holds
+         "99,999,999,999 files totaling 8,192P bytes consuming 8,192P bytes of disk space"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.console);
         FreshLister(25, true);
-        FileCount = 7;
+        FileCount = c.count;
         TotalBytes = c.bytes;
         TotalAlloc = c.alloc;
         PrintLine(KindTotals, nullptr);
@@ -114,14 +128,16 @@ TEST(ConsoleFields, TotalsGoInKOnlyWhenInFullTheyWouldReachColumn80) {
         EXPECT_EQ(screen::CursorY(), 2);
 
         FreshLister(25, false);
-        FileCount = 7;
+        FileCount = c.count;
         TotalBytes = c.bytes;
         TotalAlloc = c.alloc;
         TextMode = 1;
         PrintLine(KindTotals, nullptr);
-        EXPECT_EQ(testhost::TakeStdout(), "   7 files totaling " + WithCommas(c.bytes) +
-                                              " bytes consuming " + WithCommas(c.alloc) +
-                                              " bytes of disk space\n");
+        char count[32];
+        std::snprintf(count, sizeof count, "%4s", WithCommas(c.count).c_str());
+        EXPECT_EQ(testhost::TakeStdout(), count + std::string(" files totaling ") +
+                                              WithCommas(c.bytes) + " bytes consuming " +
+                                              WithCommas(c.alloc) + " bytes of disk space\n");
     }
 }
 

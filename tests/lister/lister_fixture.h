@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -43,7 +44,11 @@ inline dos::ffblk Found(const char* name, std::int64_t size = 0,
                         std::uint16_t date = DosDate(1994, 7, 4),
                         std::uint16_t time = DosTime(13, 5)) {
     dos::ffblk f{};
-    std::snprintf(f.ff_name, sizeof f.ff_name, "%s", name);
+    // A name past the record's 12 places is cut. Copied by length: GCC warns
+    // of a formatted copy that may cut (format-truncation) once optimising.
+    size_t length = std::min(std::strlen(name), sizeof f.ff_name - 1);
+    std::memcpy(f.ff_name, name, length);
+    f.ff_name[length] = '\0';
     f.ff_fsize = size;
     f.ff_attrib = attrib;
     f.ff_fdate = date;

@@ -48,8 +48,9 @@ class ViewerTest : public ::testing::Test {
     std::vector<std::vector<screen::Cell>> expected;
 
     // `files` entries; with `directoryEvery` > 0 every such entry is a
-    // directory.
-    void Build(int files, int columns = 1, int textMode = 0, int directoryEvery = 0) {
+    // directory; the first ones take `leadingSizes` when given.
+    void Build(int files, int columns = 1, int textMode = 0, int directoryEvery = 0,
+               const std::vector<std::int64_t>& leadingSizes = {}) {
         FreshLister(Rows, true);
         Columns = static_cast<std::int16_t>(columns);
         TextMode = static_cast<std::int16_t>(textMode);
@@ -60,8 +61,10 @@ class ViewerTest : public ::testing::Test {
             char name[32];
             std::snprintf(name, sizeof name, "F%05d.TXT", i % 100000);
             bool directory = directoryEvery > 0 && i % directoryEvery == directoryEvery - 1;
-            found.push_back(directory ? Found(name, 0, dos::FA_DIREC)
-                                      : Found(name, 1000 + (i % 100) * 37));
+            std::int64_t size = static_cast<size_t>(i) < leadingSizes.size()
+                                    ? leadingSizes[static_cast<size_t>(i)]
+                                    : 1000 + (i % 100) * 37;
+            found.push_back(directory ? Found(name, 0, dos::FA_DIREC) : Found(name, size));
         }
         AddAll(found);
         lines = (files + columns - 1) / columns + 6;
@@ -225,6 +228,18 @@ TEST_F(ViewerTest, FiveDigitCountsDoNotScrollTheViewAway) {
     EXPECT_EQ(View(End), NoExit);
     ExpectView(lines - 24);
     EXPECT_EQ(StatusRow(), StatusText(10000, 10000).substr(0, 79));
+}
+
+// Two files of 64 G made the totals line 81 characters long in K: it wrapped
+// and pushed a row of the view off the screen (End, Up, Up lost one).
+TEST_F(ViewerTest, HugeTotalsKeepEveryRowOfTheView) {
+    const std::int64_t size64G = std::int64_t{64} << 30;
+    Build(152, 1, 0, 0, {size64G, size64G});
+    for (int line = 0; line < lines; ++line)
+        EXPECT_EQ(expected[static_cast<size_t>(line)][79].ch, ' ') << "line " << line;
+    EXPECT_EQ(View(End + Up + Up), NoExit);
+    ExpectView(lines - 26);
+    EXPECT_EQ(StatusRow(), StatusText(lines - 2, lines));
 }
 
 TEST_F(ViewerTest, PlainTextModeWritesTheStatusLineOnStandardOutput) {

@@ -2,6 +2,7 @@
 // whether it returns, exits from deep inside or fails with an exception.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ TEST(CallBody, EveryEndGivesItsStatusAndOnlyFailuresSpeak) {
         {"throws a runtime error",
          [](int, char**) -> int { throw std::runtime_error("cannot go on"); }, 1,
          "kova: cannot go on\n"},
+        {"runs out of memory", [](int, char**) -> int { throw std::bad_alloc(); }, 1,
+         "kova: not enough memory\n"},
         {"throws something unnamed", [](int, char**) -> int { throw 7; }, 1, ""},
     };
     for (const Case& c : cases) {
