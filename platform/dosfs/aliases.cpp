@@ -176,18 +176,15 @@ void AliasPiece(std::string_view text, std::size_t limit, char* piece) {
     piece[length] = '\0';
 }
 
-// The base (before the last dot) and the extension (after it) an alias is
-// made from. As on VFAT, dots that lead the name start no extension:
-// ".gitignore" has the base GITIGN and none.
+// The base (before the extension's dot) and the extension (after it) an
+// alias is made from. A base of nothing but blanks and dots, which only a
+// name made of them has, becomes "_": an alias is typed back by its base.
 void AliasPiecesOf(std::string_view cp437, WaitingAlias* waiting) {
-    std::size_t dot = cp437.rfind('.');
-    if (dot == std::string_view::npos || dot < cp437.find_first_not_of('.')) {
-        AliasPiece(cp437, BaseLimit, waiting->base);
-        waiting->ext[0] = '\0';
-        return;
-    }
+    std::size_t dot = AliasExtensionDot(cp437);
     AliasPiece(cp437.substr(0, dot), BaseLimit, waiting->base);
-    AliasPiece(cp437.substr(dot + 1), ExtLimit, waiting->ext);
+    if (waiting->base[0] == '\0') std::memcpy(waiting->base, "_", 2);
+    waiting->ext[0] = '\0';
+    if (dot != std::string_view::npos) AliasPiece(cp437.substr(dot + 1), ExtLimit, waiting->ext);
 }
 
 // BASE~N[.EXT], the base cut so that the name part stays within 8.
@@ -265,6 +262,16 @@ void GiveAlias(const WaitingAlias& waiting, DosName* dosName, TakenNames* taken,
 }
 
 }  // namespace
+
+// As VFAT: leading dots and blanks start no extension, so ".gitignore" and
+// " .txt" have none and take their base from the rest (GITIGN~1, TXT~1),
+// and neither has a dot at its end ("README." has the base README).
+std::size_t AliasExtensionDot(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size()) return std::string_view::npos;
+    std::size_t first = name.find_first_not_of(". ");
+    return first < dot ? dot : std::string_view::npos;
+}
 
 void AssignDosNames(HostDirectory* dir) {
     dir->dosNames.assign(dir->entries.size(), DosName{});

@@ -35,6 +35,10 @@ bool IsAllowedDosChar(unsigned char c);
 // or a short name that begins with "." (the lister keeps those whole).
 bool IsKeptDosName(std::string_view cp437);
 
+// Where the extension of an alias of `name` starts: its last dot, unless
+// only dots and blanks stand before it or nothing after it; npos then.
+std::size_t AliasExtensionDot(std::string_view name);
+
 // The DOS names of the entries of one directory, in the order given. The
 // names must come sorted by their bytes: aliases are numbered in that order,
 // which keeps them the same from run to run.

@@ -105,9 +105,10 @@ bool IsPlainEightThree(std::string_view name) {
     return std::all_of(name.begin(), name.end(), IsNameChar);
 }
 
+// Dots alone ("...") stay too: the lister splits such a name as all name,
+// so it shows and is typed back as it is.
 bool IsShortDotName(std::string_view name) {
     if (name.size() < 2 || name.size() > 8 || name[0] != '.') return false;
-    if (name.find_first_not_of('.') == std::string_view::npos) return false;
     return std::all_of(name.begin() + 1, name.end(), IsNameChar);
 }
 

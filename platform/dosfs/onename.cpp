@@ -3,6 +3,7 @@
 // own, which is then named as the whole one would be.
 #include <dirent.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -19,16 +20,11 @@ namespace {
 constexpr std::size_t SubsetLimit = 999'999;
 
 // The first character of the base an alias of `name` would be made from,
-// read from the host name itself: the part before its last dot (leading
-// dots start no extension), without blanks and dots. 0 for an empty base;
-// a byte from 128 up stands for a character not yet converted.
+// read from the host name itself: the part before its extension's dot,
+// without blanks and dots; "_" for a base of nothing else, as the alias
+// has it. A byte from 128 up stands for a character not yet converted.
 unsigned char FirstBaseByte(std::string_view name) {
-    std::size_t dot = name.rfind('.');
-    std::size_t firstNonDot = name.find_first_not_of('.');
-    std::size_t end =
-        dot != std::string_view::npos && firstNonDot != std::string_view::npos && dot > firstNonDot
-            ? dot
-            : name.size();
+    std::size_t end = std::min(AliasExtensionDot(name), name.size());
     for (std::size_t i = 0; i < end; ++i) {
         auto c = static_cast<unsigned char>(name[i]);
         if (c == ' ' || c == '.') continue;
@@ -36,7 +32,7 @@ unsigned char FirstBaseByte(std::string_view name) {
         return static_cast<unsigned char>(IsAllowedDosChar(c) ? UpperDos(static_cast<char>(c))
                                                               : '_');
     }
-    return 0;
+    return '_';
 }
 
 // Only names whose aliases start as this one's can number alongside it or

@@ -3,7 +3,7 @@
 // control byte and fits its field, and the same names come out on every run.
 // Names differing only in letter case may both stand when both are host
 // names kept as they are ("a.txt" beside "A.TXT"); an alias never meets
-// another name in any case.
+// another name in any case, and always has a base before its "~".
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& dosName : dosNames) CheckName(dosName);
     for (std::size_t i = 0; i < dosNames.size(); ++i) {
         bool kept = dosNames[i] == dos::HostNameToCp437(hostNames[i], nullptr);
+        // An alias is typed back by its base, so it always has one.
+        FUZZ_REQUIRE(kept || dosNames[i][0] != '~');
         for (std::size_t j = i + 1; j < dosNames.size(); ++j) {
             FUZZ_REQUIRE(dosNames[i] != dosNames[j]);
             bool bothKept = kept && dosNames[j] == dos::HostNameToCp437(hostNames[j], nullptr);

@@ -131,6 +131,9 @@ TEST_F(DosFsTest, OneNameIsTheNameItsWholeDirectoryGivesIt) {
         " .c",          "\xc3\xa9t\xc3\xa9 long",
         "_under score", "~tilde name",
         "x.y.z.long",   "plain.txt",
+        " .txt",        "txt long",
+        "....  .json",  ".........",
+        "   ",          "_ score",
     };
     for (const std::string& name : names) tree.File(name);
     std::vector<std::string> sorted = names;

@@ -44,7 +44,6 @@ const std::vector<NameCase> SingleNames = {
     {"\xc0\xaf", "__~1"},  // overlong UTF-8 is not valid
     {"\x7f", "_~1"},
     {std::string(255, 'x'), "XXXXXX~1"},
-    {"....", "~1"},
 };
 
 // As VFAT makes them: leading dots start no extension and are dropped, and
@@ -84,6 +83,30 @@ const std::vector<NameCase> VfatAliases = {
      "STRA\xe1"
      "E~1"},  // nor has ß
 };
+
+// Every alias can be typed back by its base: leading blanks start no
+// extension, as leading dots do not, and a short name of dots stays whole.
+const std::vector<NameCase> AliasBases = {
+    {" .txt", "TXT~1"},
+    {"  .markdown", "MARKDO~1"},
+    {"....  .json", "JSON~1"},
+    {". .x", "X~1"},
+    {" a.b", "A~1.B"},   // a blank before a real base: the extension stays
+    {".x .y", "X~1.Y"},  // the leading dot is dropped, the later dot is the extension's
+    {"...", "..."},      // dots only, within 8: kept as they are
+    {"....", "...."},
+    {"........", "........"},
+    {".........", "_~1"},  // nine dots: an alias, never with an empty base
+    {"   ", "_~1"},
+    {". . .", "_~1"},
+    {".a b", "AB~1"},  // a blank is not allowed: aliased
+    {"..~1", "..~1"},  // dots and allowed characters stay
+};
+
+TEST(DosNames, NoAliasHasAnEmptyBase) {
+    for (const NameCase& c : AliasBases)
+        EXPECT_EQ(dos::DosNamesFor({c.host}).front(), c.dos) << "host name: [" << c.host << "]";
+}
 
 TEST(DosNames, AliasesFollowVfatForLeadingDotsAndCapitals) {
     for (const NameCase& c : VfatAliases)
