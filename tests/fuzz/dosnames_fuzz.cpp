@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& dosName : dosNames) CheckName(dosName);
     for (std::size_t i = 0; i < dosNames.size(); ++i) {
         bool kept = dosNames[i] == dos::HostNameToCp437(hostNames[i], nullptr);
-        // An alias is typed back by its base, so it always has one.
-        FUZZ_REQUIRE(kept || dosNames[i][0] != '~');
+        // An alias is typed back by its base, so one stands before its number.
+        std::string_view namePart = std::string_view(dosNames[i]).substr(0, dosNames[i].find('.'));
+        FUZZ_REQUIRE(kept || namePart.rfind('~') > 0);
         for (std::size_t j = i + 1; j < dosNames.size(); ++j) {
             FUZZ_REQUIRE(dosNames[i] != dosNames[j]);
             bool bothKept = kept && dosNames[j] == dos::HostNameToCp437(hostNames[j], nullptr);
