@@ -1,6 +1,8 @@
 // The configuration tool's body: load, draw, and the menu loop.
 #include "config/kovacfg.h"
 
+#include <cstring>
+
 #include "config/commands.h"
 #include "config/fileaccess.h"
 #include "config/screen.h"
@@ -28,7 +30,29 @@ static bool RunChoice(const char* line) {
     }
 }
 
-int KovacfgMain(int, char**) {
+// The two words every GNU program knows, answered before any file is looked
+// for; no other argument means anything to the tool.
+static bool AnsweredGnuWord(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            dos::puts_stdout("kovacfg (Korvala) 1.0\n");
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            dos::puts_stdout(
+                "Usage: kovacfg\n"
+                "Edits the extension list and colour table that the lister kova carries in\n"
+                "its own executable: kova.exe or kova in the current directory, else the\n"
+                "kova beside kovacfg. Choose 1 to change a colour, 2 an extension, and 3\n"
+                "to save and quit. See kovacfg(1).\n");
+            return true;
+        }
+    }
+    return false;
+}
+
+int KovacfgMain(int argc, char** argv) {
+    if (AnsweredGnuWord(argc, argv)) return 0;
     // A file that cannot be loaded ends the program before the screen is
     // touched, so its message shows on the screen as the user left it.
     GetInfoFromFile();

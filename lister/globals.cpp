@@ -14,6 +14,7 @@ std::int16_t ScrollMode;
 std::int16_t OptCount;
 
 char Path[PathSize];
+char TypedPath[PathSize];
 std::int16_t Drive;
 std::uint16_t ClusterSize;
 std::uint64_t FreeBytes;
@@ -36,6 +37,7 @@ void ResetListerGlobals() {
     ScrollMode = 0;
     OptCount = 0;
     std::memset(Path, 0, sizeof Path);
+    std::memset(TypedPath, 0, sizeof TypedPath);
     Drive = 0;
     ClusterSize = 512;
     FreeBytes = 0;

@@ -47,6 +47,9 @@ extern std::int16_t OptCount;
 
 // Start-up results.
 extern char Path[PathSize];
+// The path argument in the letters it was typed in (code page 437, not
+// upper-cased), so that a message names a missing directory as typed.
+extern char TypedPath[PathSize];
 extern std::int16_t Drive;
 extern std::uint16_t ClusterSize;
 extern std::uint64_t FreeBytes;

@@ -68,19 +68,26 @@ void CheckCurrentDirectory() {
     dos::ProgramExit(1);
 }
 
-// A DOS path as a host message shows it: each byte its code page 437 glyph
-// in UTF-8, so a control byte typed into the path shows and never acts.
-std::string ShownAsGlyphs(const char* text) {
-    std::string shown;
-    for (; *text != '\0'; ++text) shown += cp437::Glyph(static_cast<unsigned char>(*text));
-    return shown;
+// Path in the letters it was typed in, where it still begins with the typed
+// path: a directory it lacks is then named as the user wrote it.
+std::string InTypedLetters() {
+    std::size_t typed = std::strlen(TypedPath);
+    if (typed == 0 || std::strlen(Path) < typed) return Path;
+    for (std::size_t i = 0; i < typed; ++i)
+        if (dos::UpperDos(TypedPath[i]) != dos::UpperDos(Path[i])) return Path;
+    return TypedPath + std::string(Path + typed);
 }
 
-void SayWhyUnreadable() {
+// A directory to be searched that is missing or cannot be read is "could
+// not look", not "nothing there": the listing still says "No Files Found.",
+// and the program ends with status 1, so that a script can tell the two
+// apart. A drive that does not exist is DOS's own "nothing there".
+int SayWhyUnreadable() {
     int error = dos::LastFindError();
-    if (error != 0 && error != ENOENT) {
-        dos::HostMessage("cannot read %s: %s", ShownAsGlyphs(Path).c_str(), std::strerror(error));
-    }
+    if (error == 0 || error == ENODEV) return 0;
+    std::string where = dos::SearchedHostDir(InTypedLetters().c_str());
+    dos::HostMessage("cannot read %s: %s", where.c_str(), std::strerror(error));
+    return 1;
 }
 
 }  // namespace
@@ -151,10 +158,10 @@ class ProgressCounter {
 
 }  // namespace
 
-void ReadEntries() {
+int ReadEntries() {
     dos::ffblk found{};
     int status = dos::findfirst(Path, &found, dos::FA_LISTING);
-    if (status != 0) SayWhyUnreadable();
+    int exitStatus = status != 0 ? SayWhyUnreadable() : 0;
     ProgressCounter counter;
     while (status == 0) {
         AddEntry(&found);
@@ -164,6 +171,7 @@ void ReadEntries() {
     counter.Finished();
     dos::cputs("\r");
     SortEntryList();
+    return exitStatus;
 }
 
 int KovaMain(int argc, char** argv) {
@@ -177,11 +185,11 @@ int KovaMain(int argc, char** argv) {
     ResolvePath();
     QueryDisk();
     UpperCase(Path);
-    ReadEntries();
+    int status = ReadEntries();
     ShowListing();
     dos::textattr(start.attribute);
     dos::textcolor(7);
     dos::puts_stdout("\n");
     dos::clreol();
-    return 0;
+    return status;
 }

@@ -13,4 +13,5 @@ int KovaMain(int argc, char** argv);
 void ResolvePath();
 void QueryDisk();
 std::uint16_t ClusterSizeFor(const dos::dfree& space);
-void ReadEntries();
+// 0, or 1 when the directory to be searched is missing or cannot be read.
+int ReadEntries();

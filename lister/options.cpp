@@ -2,10 +2,11 @@
 // and the help screen drawn from the same table.
 #include "lister/options.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
-#include "common/ascii.h"
 #include "lister/globals.h"
 #include "platform/console/console.h"
 #include "platform/console/program.h"
@@ -91,12 +92,33 @@ Outcome Apply(const char* afterSlash) {
     return Outcome::Accepted;
 }
 
-// A Linux path typed as "/usr/bin" means "C:/usr/bin".
-void TakePath(const char* argument) {
-    std::string path = argument[0] == '/' ? std::string("C:") + argument : std::string(argument);
+// A typed path is UTF-8, as host names are: its characters become their
+// code page 437 bytes before it is upper-cased, so the path line shows
+// "CAFÉ.TXT" and the lookup still finds café.txt. An absolute host path
+// takes the DOS form: "C:" before it, "\" between its components.
+void TakePath(const char* argument, bool hostPath) {
+    std::string path = dos::TypedPathToCp437(argument);
+    if (hostPath) {
+        std::replace(path.begin(), path.end(), '/', '\\');
+        path.insert(0, "C:");
+    }
     if (path.size() >= sizeof Path) PathTooLong();
     std::strcpy(Path, path.c_str());
+    std::strcpy(TypedPath, Path);
     UpperCase(Path);
+}
+
+// The two words every GNU program knows, each answered with status 0; no
+// other "--" word is special ("--x" is a path, as on DOS).
+bool IsGnuWord(const char* argument) {
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "--version") == 0;
+}
+
+void AnswerGnuWord(const char* argument) {
+    if (std::strcmp(argument, "--help") == 0)
+        Usage();
+    else
+        dos::puts_stdout("kova (Korvala) 1.0a\n");
 }
 
 bool KovaSkips(char c) {
@@ -106,12 +128,18 @@ bool KovaSkips(char c) {
 }  // namespace
 
 bool IsHostPathArgument(const char* argument) {
-    if (argument[0] != '/' || std::strlen(argument) <= 3) return false;
+    if (argument[0] != '/') return false;
+    if (argument[1] == '\0') return true;  // the root
+    if (std::strlen(argument) <= 3) return false;
     if (dos::HostEntryExists(argument)) return true;
-    const char* lastSlash = std::strrchr(argument, '/');
-    if (lastSlash == argument) return false;
-    std::string parent(argument, static_cast<size_t>(lastSlash - argument));
-    return dos::HostDirectoryExists(parent.c_str());
+    std::string_view text = argument;
+    std::size_t lastSlash = text.rfind('/');
+    if (lastSlash != 0 && dos::HostDirectoryExists(std::string(text.substr(0, lastSlash)).c_str()))
+        return true;
+    // A mistyped path under a real top-level entry ("/tmp/nothere/x") is
+    // "not found", never an option that lists something else.
+    std::string first(text.substr(0, text.find('/', 1)));
+    return dos::HostEntryExists(first.c_str());
 }
 
 void PathTooLong() {
@@ -121,13 +149,17 @@ void PathTooLong() {
 
 void UpperCase(char* text) {
     for (; *text != '\0'; ++text) {
-        *text = UpperAscii(*text);
+        *text = dos::UpperDos(*text);
     }
 }
 
 int ParseOption(const char* argument, int quiet) {
+    if (IsGnuWord(argument)) {
+        if (!quiet) AnswerGnuWord(argument);
+        return 1;
+    }
     if (argument[0] != '/' || IsHostPathArgument(argument)) {
-        TakePath(argument);
+        TakePath(argument, argument[0] == '/');
         return 0;
     }
     switch (Apply(argument + 1)) {

@@ -23,14 +23,15 @@ void ReadEnvOptions();
 void Usage();
 
 // True when an argument that begins with "/" is an absolute host path
-// rather than an option: longer than 3 characters and naming an existing
-// host entry, or holding a second "/" with an existing host directory before
-// its last one.
+// rather than an option: "/" alone (the root), or one longer than 3
+// characters that names an existing host entry, holds a second "/" with an
+// existing host directory before its last one, or whose first component
+// names an entry of the root directory.
 bool IsHostPathArgument(const char* argument);
 
 // Ends the program: a path that does not fit in Path is refused outright,
 // since cutting it could name a different directory.
 [[noreturn]] void PathTooLong();
 
-// Upper-cases a..z only; other bytes stay.
+// Upper-cases a..z and the code page 437 letters whose capitals it holds.
 void UpperCase(char* text);

@@ -38,9 +38,14 @@ struct ffblk {
 int findfirst(const char* pattern, ffblk* rec, int mask);
 int findnext(ffblk* rec);
 // Why the last findfirst that found nothing did so: 0 when the directory was
-// read and nothing matched, else an errno value: ENOENT (also for a drive
-// that does not exist), ENOTDIR, EACCES.
+// read and nothing matched, ENODEV for a drive that does not exist, else an
+// errno value of the host's: ENOENT, ENOTDIR, EACCES.
 int LastFindError();
+
+// The host directory that a search of `pattern` reads, for a message about
+// it: as far as the host has it, then the first component it lacks as typed,
+// in UTF-8 with control characters shown as their glyphs ("/srv/nothere").
+std::string SearchedHostDir(const char* pattern);
 
 struct dfree {
     std::uint64_t df_avail;  // available clusters
@@ -71,6 +76,14 @@ int getdrivedir(int drive, char* buffer, int size);
 // non-zero otherwise. The host process's working directory never changes.
 int chdir(const char* path);
 const char* getenv(const char* name);
+
+// Letter case in DOS names and typed paths: a..z, and code page 437's own
+// capitals for its letters that have one there (é É, ö Ö, ñ Ñ...).
+char UpperDos(char c);
+
+// A typed path, UTF-8 as host names are, as the DOS text it stands for: each
+// character its code page 437 byte, "_" for one the code page lacks.
+std::string TypedPathToCp437(const char* typed);
 
 // Whether an absolute host path ("/usr/bin", as typed, not a DOS path)
 // names an existing entry (a dangling link counts), or an existing

@@ -79,13 +79,19 @@ NameTest MakeNameTest(const std::string& typed) {
     return test;
 }
 
+// A host name beyond ASCII in the code page 437 form that typed names come in.
+bool SameAsCp437(const char* hostName, const std::string& typed) {
+    if (!HasBytesBeyondAscii(hostName)) return false;
+    return SameDosName(HostNameToCp437(hostName, nullptr), typed);
+}
+
 // Without wildcards the typed name is looked for as a DOS name, or as the
 // host name a Linux user may type.
 bool NameMatches(const NameTest& test, const char* dosName, const char* hostName) {
     if (test.matchesAll) return true;
     if (test.wild) return TemplateMatches(test.pattern, TemplateOf(dosName));
     return SameDosName(dosName, test.typed) || SameDosName(dosName, test.typedCp437) ||
-           SameIgnoringCase(hostName, test.typed);
+           SameIgnoringCase(hostName, test.typed) || SameAsCp437(hostName, test.typed);
 }
 
 // The entries whose names match, by index, in order.
@@ -284,6 +290,15 @@ int findnext(ffblk* rec) {
 
 int LastFindError() {
     return LastError;
+}
+
+std::string SearchedHostDir(const char* pattern) {
+    std::string dirPart, namePart;
+    SplitPattern(pattern ? pattern : "", &dirPart, &namePart);
+    ResolvedPath dir = ResolveDosPath(dirPart.c_str());
+    if (dir.error == 0) return ShownHostPath(dir.hostPath);
+    // Only a lost current directory leaves no host path at all.
+    return dir.failedPath.empty() ? Cp437ToUtf8(dirPart) : ShownHostPath(dir.failedPath);
 }
 
 }  // namespace dos

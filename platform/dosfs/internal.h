@@ -28,6 +28,14 @@ std::string HostNameToCp437(std::string_view hostName, bool* lossy);
 // The same into *out, whose storage is reused from name to name.
 void HostNameToCp437(std::string_view hostName, std::string* out, bool* lossy);
 
+// Code page 437 text (a typed name) as the UTF-8 of its glyphs.
+std::string Cp437ToUtf8(std::string_view cp437);
+// A host path fit for a message: its UTF-8 characters as they are, control
+// characters as their code page 437 glyphs, any other byte as its glyph too.
+std::string ShownHostPath(std::string_view hostPath);
+// True when a host name converts to code page 437 as anything but itself.
+bool HasBytesBeyondAscii(std::string_view hostName);
+
 // Letters, digits, bytes from 128 up and ! # $ % & ' ( ) - @ ^ _ ` { } ~.
 bool IsAllowedDosChar(unsigned char c);
 
@@ -197,11 +205,13 @@ struct ResolvedPath {
     int error;               // 0 when the whole path was found, else an errno
     std::string hostPath;    // the host entry named, when found
     std::string nearestDir;  // the deepest directory reached on the way
+    std::string failedPath;  // when not found: where it failed, in UTF-8 (see SearchedHostDir)
 };
 
 // Resolves a DOS path (optional drive, "\" or "/", ".", "..") against the
 // virtual current directory. Each component is found by its exact host name,
-// else case-insensitively, else by its DOS name. ENOENT for another drive.
+// else case-insensitively (also in its code page 437 form), else by its DOS
+// name. ENODEV for another drive.
 ResolvedPath ResolveDosPath(const char* dosPath);
 
 // The DOS form of a host directory: "C:\" and the DOS names of its

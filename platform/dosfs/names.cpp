@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/cp437.h"
+#include "platform/dosfs/dosfs.h"
 #include "platform/dosfs/internal.h"
 
 namespace dos {
@@ -182,6 +183,45 @@ std::string HostNameToCp437(std::string_view hostName, bool* lossy) {
     out.reserve(hostName.size());
     HostNameToCp437(hostName, &out, lossy);
     return out;
+}
+
+std::string TypedPathToCp437(const char* typed) {
+    return HostNameToCp437(typed, nullptr);
+}
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+    std::string utf8;
+    for (char c : cp437) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F)
+            utf8 += c;
+        else
+            utf8 += cp437::Glyph(byte);
+    }
+    return utf8;
+}
+
+// C1 controls count too: an 8-bit terminal reads them as controls even
+// inside UTF-8.
+std::string ShownHostPath(std::string_view hostPath) {
+    std::string shown;
+    std::size_t pos = 0;
+    while (pos < hostPath.size()) {
+        std::size_t start = pos;
+        long point = DecodeUtf8(hostPath, &pos);
+        if (point < 0 || point < 0x20 || point == 0x7F)
+            shown += cp437::Glyph(static_cast<unsigned char>(hostPath[start]));
+        else if (point >= 0x80 && point < 0xA0)
+            shown += '_';
+        else
+            shown.append(hostPath.substr(start, pos - start));
+    }
+    return shown;
+}
+
+bool HasBytesBeyondAscii(std::string_view hostName) {
+    return std::any_of(hostName.begin(), hostName.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x7F; });
 }
 
 bool IsAllowedDosChar(unsigned char c) {

@@ -49,6 +49,21 @@ std::vector<std::string> SplitComponents(std::string_view path, bool (*isSeparat
     return parts;
 }
 
+// "." and ".." go in the text of the path, as DOS resolves them: NOSUCH\..\X
+// is X whether NOSUCH exists or not. A ".." with no typed name before it to
+// take back climbs from where the path starts.
+std::vector<std::string> WithoutDots(const std::vector<std::string>& parts) {
+    std::vector<std::string> kept;
+    for (const std::string& part : parts) {
+        if (part == ".") continue;
+        if (part == ".." && !kept.empty() && kept.back() != "..")
+            kept.pop_back();
+        else
+            kept.push_back(part);
+    }
+    return kept;
+}
+
 // ".." of the root stays the root, as on DOS.
 std::string HostParent(const std::string& hostDir) {
     std::size_t slash = hostDir.rfind('/');
@@ -175,6 +190,23 @@ bool FindByDosName(HostDirectory* dir, const std::string& component, std::string
         hostName);
 }
 
+// A typed path comes as code page 437 bytes, so a host name beyond ASCII
+// ("Café Notes", or one whose bytes are not UTF-8) is found by its code page
+// 437 form, in either letter case.
+bool FindByCp437Name(const HostDirectory& dir, const std::string& component,
+                     std::string* hostName) {
+    std::string cp437;
+    return FirstMatching(
+        dir,
+        [&](std::size_t i) {
+            const char* name = HostNameOf(dir, dir.entries[i]);
+            if (!HasBytesBeyondAscii(name)) return false;
+            HostNameToCp437(name, &cp437, nullptr);
+            return SameDosName(cp437, component);
+        },
+        hostName);
+}
+
 // The host name in `hostDir` that `component` stands for: the exact host
 // name, else what a lookup found before, else one read of the directory,
 // where a name in another letter case comes before the DOS names, which a
@@ -192,7 +224,8 @@ int FindComponent(const std::string& hostDir, const std::string& component, std:
     // needs no reading of the directory at all.
     std::string asCp437 = HostNameToCp437(component, nullptr);
     if (missing == ENOENT && !HasAsciiLetter(component) && !CouldBeDosName(component) &&
-        !CouldBeDosName(asCp437))
+        !CouldBeDosName(asCp437) && !HasBytesBeyondAscii(component) &&
+        component.find('_') == std::string::npos)
         return OpenErrorOr(hostDir, ENOENT);
     HostDirectory dir;
     if (int error = ReadHostNames(hostDir, &dir)) return error;
@@ -200,6 +233,7 @@ int FindComponent(const std::string& hostDir, const std::string& component, std:
         dir,
         [&](std::size_t i) { return SameIgnoringCase(HostNameOf(dir, dir.entries[i]), component); },
         hostName);
+    if (!found) found = FindByCp437Name(dir, component, hostName);
     if (!found) found = FindByDosName(&dir, component, hostName);
     if (!found) return ENOENT;
     RememberHostName(hostDir, component, *hostName);
@@ -227,11 +261,11 @@ std::string DosNameInDirectory(const std::string& parentDir, const std::string& 
 
 ResolvedPath ResolveDosPath(const char* dosPath) {
     std::string_view path = dosPath ? dosPath : "";
-    ResolvedPath result{0, "", HostCurrentDir()};
+    ResolvedPath result{0, "", HostCurrentDir(), ""};
     int cwdError = HostCurrentDirError();
     if (path.size() >= 2 && path[1] == ':') {
         if (UpperAscii(path[0]) != 'C') {
-            result.error = ENOENT;
+            result.error = ENODEV;
             return result;
         }
         path.remove_prefix(2);
@@ -245,17 +279,22 @@ ResolvedPath ResolveDosPath(const char* dosPath) {
         return result;
     }
     std::string current = absolute ? "/" : result.nearestDir;
-    std::vector<std::string> parts = SplitComponents(path, IsSeparator);
+    std::vector<std::string> parts = WithoutDots(SplitComponents(path, IsSeparator));
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if ((result.error = DirectoryError(current)) != 0) return result;
+        if ((result.error = DirectoryError(current)) != 0) {
+            result.failedPath = current;
+            return result;
+        }
         result.nearestDir = current;
-        if (parts[i] == ".") continue;
         if (parts[i] == "..") {
             current = HostParent(current);
             continue;
         }
         std::string hostName;
-        if ((result.error = FindComponent(current, parts[i], &hostName)) != 0) return result;
+        if ((result.error = FindComponent(current, parts[i], &hostName)) != 0) {
+            result.failedPath = JoinHostPath(current, Cp437ToUtf8(parts[i]));
+            return result;
+        }
         current = JoinHostPath(current, hostName);
     }
     if (IsHostDirectory(current)) result.nearestDir = current;

@@ -1,9 +1,10 @@
-// The released programs carry no test hook: the screen dump the terminal
-// tests read exists only in their variants.
+// The released programs as a user runs them: no test hook (the screen dump
+// the terminal tests read exists only in their variants), and the GNU words.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,39 @@ TEST(ReleasePrograms, IgnoreTheScreenDumpVariable) {
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status)) << status;
     EXPECT_FALSE(std::filesystem::exists(dump));
+    std::filesystem::remove_all(dir);
+}
+
+struct Answer {
+    const char* program;
+    const char* word;
+    const char* begins;  // what standard output begins with
+};
+
+// "--help" and "--version" answer as GNU programs do, with status 0, before
+// anything is looked for: the tool, run where no lister is, must not fail.
+TEST(ReleasePrograms, AnswerHelpAndVersionWithStatusZero) {
+    const Answer answers[] = {
+        {KOVA_RELEASE_BINARY, "--version", "kova (Korvala) 1.0a\n"},
+        {KOVA_RELEASE_BINARY, "--help", "Korvala 1.0a\n"},
+        {KOVACFG_RELEASE_BINARY, "--version", "kovacfg (Korvala) 1.0\n"},
+        {KOVACFG_RELEASE_BINARY, "--help", "Usage: kovacfg\n"},
+    };
+    char pattern[] = "/tmp/kgnuXXXXXX";
+    std::string dir = mkdtemp(pattern);
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(std::string(a.program) + " " + a.word);
+        std::string command =
+            "cd " + dir + " && setsid -w " + a.program + " " + a.word + " </dev/null 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(out.rfind(a.begins, 0), 0u) << out;
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -156,7 +156,9 @@ TEST(Options, HelpAndInvalidOptionsPrintTheirTextsAndListNothing) {
         {{"/2", "/H"}, HelpScreen(2)},  // the default shown is the value so far
         {{"/h", "/x"}, HelpScreen(4)},  // later arguments are not looked at
         {{"/p", "/x"}, "Korvala: x is not a valid option\n\n" + HelpScreen(4)},
-        {{"/"}, "Korvala:  is not a valid option\n\n" + HelpScreen(4)},
+        {{"--help"}, HelpScreen(4)},
+        {{"/3", "--help", "/x"}, HelpScreen(3)},
+        {{"--version"}, "kova (Korvala) 1.0a\n"},
         {{"/5"}, "Korvala: 5 is not a valid option\n\n" + HelpScreen(4)},
         {{"/0"}, "Korvala: 0 is not a valid option\n\n" + HelpScreen(4)},
         {{"/-x"}, "Korvala: -x is not a valid option\n\n" + HelpScreen(4)},
@@ -185,7 +187,7 @@ struct HostMessageCase {
     std::vector<std::string> args;
     int status;
     const char* stdoutText;
-    const char* stderrText;
+    std::string stderrText;
 };
 
 // The host's own messages go to standard error under the program's name;
@@ -197,9 +199,9 @@ TEST(Options, HostMessagesGoToStandardErrorUnderTheProgramName) {
         {{std::string(300, 'a')}, 1, "", "kova: path is too long (at most 254 characters)\n"},
         {{"/x"}, 0, nullptr, ""},  // the option error is the program's own text: standard output
         {{"notes.txt\\"},
-         0,
+         1,
          "No Files Found.\n\n",
-         "kova: cannot read NOTES.TXT\\*.*: Not a directory\n"},
+         "kova: cannot read " + tree.root + "/notes.txt: Not a directory\n"},
     };
     SetKova(nullptr);
     for (const auto& c : cases) {
@@ -254,18 +256,14 @@ TEST(Options, PathsResolveToSearchPatterns) {
     }
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 struct HostPathCase {
     std::string argument;  // "@" stands for the temporary directory's host path
     bool isPath;
 };
 
-// A Linux user types absolute host paths; options keep their meaning as
-// long as no host entry makes them a path.
+// A Linux user types absolute host paths, and a mistyped one is "not
+// found", never an option that lists something else; options keep their
+// meaning as long as no host entry makes them a path.
 TEST(Options, AbsoluteHostPathsAreThePathArgument) {
     TempTree tree;
     tree.Dir("sub");
@@ -274,15 +272,18 @@ TEST(Options, AbsoluteHostPathsAreThePathArgument) {
         {"@", true},
         {"@/", true},
         {"@/sub", true},
-        {"@/notes.txt", true},   // an existing file
-        {"@/*.txt", true},       // a pattern in an existing directory
-        {"@/missing", true},     // its parent exists, itself not
-        {"@/missing/x", false},  // no directory before the last "/"
-        {"/", false},
+        {"@/notes.txt", true},  // an existing file
+        {"@/*.txt", true},      // a pattern in an existing directory
+        {"@/missing", true},    // its parent exists, itself not
+        {"@/missing/x", true},  // under an existing root entry: a mistyped path
+        {"/tmp/nothere/x", true},
+        {"/zz-no-such-root-entry/x", false},
+        {"/", true},  // the root
         {"/p", false},
         {"/-d", false},
         {"/dx", false},
         {"/p/t", false},
+        {"/tx1", false},  // no root entry "tx1": the option /t
         {"/tmp", true},
         {"/tm", false},  // three characters: always an option
     };
@@ -294,24 +295,50 @@ TEST(Options, AbsoluteHostPathsAreThePathArgument) {
     }
 }
 
+// A host path shows in DOS form, "\\" between its components; "." and ".."
+// go in its text; typed characters beyond ASCII become their code page 437
+// bytes, as host names do, and still find their entries.
 TEST(Options, AHostPathIsListedAsIfC_StoodBeforeIt) {
     TempTree tree;
     tree.Dir("sub");
     tree.File("notes.txt");
+    tree.File("caf\xc3\xa9.txt");
+    tree.File("Caf\xc3\xa9 Notes.txt");
+    tree.File("\xe2\x82\xacuro.txt");
     SetKova(nullptr);
     struct Case {
         std::string argument, path;
+        int status;
+        std::int64_t found;
     } cases[] = {
-        {tree.root + "/sub", tree.DosPath() + "\\SUB\\*.*"},
-        {tree.root + "/*.txt", Upper("C:" + tree.root + "/*.txt")},  // a pattern stays as typed
+        {tree.root + "/sub", tree.DosPath() + "\\SUB\\*.*", 0, 2},
+        {tree.root + "/notes.txt", tree.DosPath() + "\\NOTES.TXT", 0, 1},
+        {tree.root + "/*.txt", tree.DosPath() + "\\*.TXT", 0, 4},  // a pattern stays as typed
+        {tree.root + "/nosuch/../notes.txt", tree.DosPath() + "\\NOSUCH\\..\\NOTES.TXT", 0, 1},
+        {tree.root + "/nosuch/x", tree.DosPath() + "\\NOSUCH\\X", 1, 0},
+        {"caf\xc3\xa9.txt", "CAF\x90.TXT", 0, 1},  // É is 0x90
+        {"CAF\xc3\x89.TXT", "CAF\x90.TXT", 0, 1},
+        {"caf\xc3\xa9 notes.txt", "CAF\x90 NOTES.TXT", 0, 1},
+        {"\xe2\x82\xacuro.txt", "_URO.TXT", 0, 1},  // CP437 has no euro sign
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.argument);
         FreshLister();
-        EXPECT_EQ(RunKova({c.argument}), 0);
+        dos::SetHostCurrentDir(tree.root);
+        EXPECT_EQ(RunKova({c.argument}), c.status);
         EXPECT_EQ(OptCount, 0);
         EXPECT_EQ(Path, c.path);
+        EXPECT_EQ(FileCount, c.found);
+        testhost::TakeStderr();
     }
+}
+
+TEST(Options, SlashAloneListsTheRoot) {
+    FreshLister();
+    SetKova(nullptr);
+    EXPECT_EQ(RunKova({"/"}), 0);
+    EXPECT_STREQ(Path, "C:\\*.*");
+    EXPECT_GT(FileCount, 0);
 }
 
 TEST(Options, RootIsListedAsDriveAndBackslash) {

@@ -103,14 +103,22 @@ TEST_F(PathTest, SavedDosPathLeadsBackToTheSameHostDirectory) {
 
 TEST_F(PathTest, ChdirRefusesWhatIsNotADirectory) {
     const std::vector<const char*> refused = {
-        "file.txt", "file.txt\\..", "file.txt\\sub", "missing", "missing\\..", "D:\\", "d:",
-        "",         "*.*",
+        "file.txt", "file.txt\\sub", "missing", "missing\\x\\..", "D:\\", "d:", "", "*.*",
     };
     for (const char* path : refused) {
         EXPECT_NE(dos::chdir(path), 0) << path;
         EXPECT_EQ(dos::HostCurrentDir(), tree.root) << path;
     }
     EXPECT_NE(dos::chdir(nullptr), 0);
+}
+
+// ".." takes back the name before it in the text, as DOS does, whatever
+// that name is: these all name the current directory itself.
+TEST_F(PathTest, ChdirResolvesDotsInTheTextOfThePath) {
+    for (const char* path : {"missing\\..", "file.txt\\..", ".\\missing\\.\\..", "a\\b\\..\\.."}) {
+        EXPECT_EQ(dos::chdir(path), 0) << path;
+        EXPECT_EQ(dos::HostCurrentDir(), tree.root) << path;
+    }
 }
 
 TEST_F(PathTest, ChdirNeverMovesTheProcess) {

@@ -304,7 +304,7 @@ TEST_F(DosFsTest, FailedSearchSaysWhy) {
     };
     const std::vector<Case> cases = {
         {"missing\\*.*", ENOENT}, {"file.txt\\*.*", ENOTDIR}, {"file.txt\\sub\\*.*", ENOTDIR},
-        {"D:\\*.*", ENOENT},      {"a:*.*", ENOENT},          {"empty\\*.*", 0},
+        {"D:\\*.*", ENODEV},      {"a:*.*", ENODEV},          {"empty\\*.*", 0},
         {"nomatch.*", 0},
     };
     for (const Case& c : cases) {
@@ -312,6 +312,36 @@ TEST_F(DosFsTest, FailedSearchSaysWhy) {
         EXPECT_NE(dos::findfirst(c.pattern, &rec, 0), 0) << c.pattern;
         EXPECT_EQ(dos::LastFindError(), c.error) << c.pattern;
         EXPECT_NE(dos::findnext(&rec), 0) << c.pattern;
+    }
+}
+
+// DOS resolves "." and ".." in the text of the path, so a name before
+// ".." need not exist; and a failed search names, in host terms, where it
+// failed: as far as the host has the path, then the first part it lacks.
+TEST_F(DosFsTest, DotsGoInTheTextAndAFailureIsNamedOnTheHost) {
+    tree.File("file.txt");
+    tree.Dir("Long Folder");
+    struct Case {
+        const char* pattern;
+        Names found;
+        std::string searched;  // "@" for the tree
+    };
+    const std::vector<Case> cases = {
+        {"missing\\..\\file.txt", {"file.txt"}, "@"},
+        {"missing\\.\\..\\.\\file.txt", {"file.txt"}, "@"},
+        {"LONGFO~1\\..\\missing\\..\\FILE.TXT", {"file.txt"}, "@"},
+        {"Missing\\sub\\*.*", {}, "@/Missing"},
+        {"LONGFO~1\\Gone\\*.*", {}, "@/Long Folder/Gone"},
+        {"file.txt\\*.*", {}, "@/file.txt"},
+        {"long folder\\*.*", {}, "@/Long Folder"},
+        {"caf\x82\\*.*", {}, "@/caf\xc3\xa9"},  // typed in code page 437, named in UTF-8
+        {"a\x1b\\*.*", {}, "@/a\xe2\x86\x90"},  // a control byte shows as its glyph
+    };
+    for (const Case& c : cases) {
+        std::string searched = c.searched;
+        searched.replace(0, 1, tree.root);
+        EXPECT_EQ(FindNames(c.pattern, 0), c.found) << c.pattern;
+        EXPECT_EQ(dos::SearchedHostDir(c.pattern), searched) << c.pattern;
     }
 }
 
