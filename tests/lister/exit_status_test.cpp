@@ -42,12 +42,12 @@ Outcome RunEnding(const Ending& c, const TempTree& tree) {
     FreshLister(25, c.terminal);
     dos::SetProgramName("kova");
     dos::SetHostCurrentDir(tree.root);
-    screen::ScriptKeys(c.keys);
+    testhost::ScriptKeys(c.keys);
     std::vector<std::string> args;
     for (const std::string& arg : c.args) args.push_back(WithRoot(arg, tree.root));
     Outcome outcome;
     outcome.status = RunKova(args);
-    outcome.out = screen::TakeStdout();
+    outcome.out = testhost::TakeStdout();
     outcome.err = testhost::TakeStderr();
     return outcome;
 }
