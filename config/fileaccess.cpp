@@ -165,3 +165,21 @@ void SaveChanges() {
     WriteField(file, places.Ext, text.Ext, sizeof text.Ext);
     file.Close(MsgCantWrite);
 }
+
+// ---------------------------------------------------------------- writable
+
+void CheckListerFileWritable() {
+    dos::ToolFileNote note;
+    std::FILE* stream = dos::OpenListerFile("r+b", &note);
+    if (stream != nullptr) {
+        std::fclose(stream);
+        UnwritableNote.clear();
+        return;
+    }
+    UnwritableNote = note.hostPath + ": " + note.reason;
+}
+
+void NameUnwritableFile() {
+    if (UnwritableNote.empty()) return;
+    dos::HostMessage("%s; changes cannot be saved", UnwritableNote.c_str());
+}

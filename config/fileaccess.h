@@ -10,3 +10,13 @@ void GetInfoFromFile();
 // back into the lister's file in place; otherwise does not touch the file.
 // A failure is reported in colour 12 and ends the program with status 1.
 void SaveChanges();
+
+// Opens the lister's file for update as a save will, and closes it without
+// writing; when that fails, keeps the host file and the reason in
+// UnwritableNote. Nothing is reported yet: the file still loads and can be
+// edited.
+void CheckListerFileWritable();
+
+// At the end of a run whose lister's file could not be opened for update:
+// names it on standard error with the reason. Nothing otherwise.
+void NameUnwritableFile();

@@ -5,10 +5,12 @@
 
 EXTLIST MyExt[block::Slots];
 std::int16_t CHANGE = 0;
+std::string UnwritableNote;
 
 void ResetToolGlobals() {
     std::memset(MyExt, 0, sizeof MyExt);
     CHANGE = 0;
+    UnwritableNote.clear();
 }
 
 bool ExtIsUnset(const EXTLIST& slot) {

@@ -5,6 +5,7 @@
 
 #include "config/commands.h"
 #include "config/fileaccess.h"
+#include "config/globals.h"
 #include "config/screen.h"
 #include "platform/console/console.h"
 
@@ -19,6 +20,9 @@ static bool RunChoice(const char* line) {
             return false;
         case '3':
             SaveChanges();
+            // A save that wrote has nothing to warn of, and one that could
+            // not has named the file already.
+            if (CHANGE == 0) NameUnwritableFile();
             return true;
         // An empty line carries no choice: the menu is simply shown again,
         // neither ringing nor repeating the previous command.
@@ -56,8 +60,11 @@ int KovacfgMain(int argc, char** argv) {
     // A file that cannot be loaded ends the program before the screen is
     // touched, so its message shows on the screen as the user left it.
     GetInfoFromFile();
+    CheckListerFileWritable();
     dos::clrscr();
     DrawHeading();
+    // Said before any edit, so that no one makes edits a save would lose.
+    if (!UnwritableNote.empty()) DrawReadOnlyNotice();
     for (;;) {
         DrawSlots();
         DrawMenu();

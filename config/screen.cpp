@@ -2,6 +2,7 @@
 #include "config/screen.h"
 
 #include "common/extblock.h"
+#include "config/fileaccess.h"
 #include "config/globals.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
@@ -19,8 +20,14 @@ constexpr int SlotsPerColumn = 12;
 constexpr int LeftSlotColumn = 5;
 constexpr int RightSlotColumn = 30;
 
+constexpr int ColorWarning = 12;
+constexpr int NoticeColumn = 8;
+constexpr int NoticeRow = 25;
+
 constexpr int KeyEnter = 13;
 constexpr int KeyBackspace = 8;
+constexpr int KeyCtrlC = 3;
+constexpr int KeyExtended = 0;  // an arrow or function key: its scan code follows
 
 const char* const ColorNames[16] = {
     "BLACK",    "BLUE",         "GREEN",    "CYAN",      "RED",        "MAGENTA",
@@ -74,6 +81,27 @@ void DrawSlot(int i) {
     WriteSlotLabel(i);
 }
 
+// The tool ends without writing anything: at the end of its input, and at
+// Ctrl-C, the one way out a user has short of saving, which says so.
+[[noreturn]] void EndWithoutSaving(bool sayIt) {
+    NameUnwritableFile();
+    if (sayIt) dos::HostMessage("nothing saved");
+    dos::ProgramExit(1);
+}
+
+// The next key a line can take. An extended key goes whole, its 0 and its
+// scan code: neither is a character, and a zero byte stored in an extension
+// would cut the table short.
+int LineKey() {
+    for (;;) {
+        int key = dos::getch();
+        if (key == dos::KeyEndOfInput) EndWithoutSaving(false);
+        if (key == KeyCtrlC) EndWithoutSaving(true);
+        if (key != KeyExtended) return key;
+        if (dos::getch() == dos::KeyEndOfInput) EndWithoutSaving(false);
+    }
+}
+
 }  // namespace
 
 void DrawHeading() {
@@ -103,12 +131,17 @@ void DrawMenu() {
     dos::clreol();
 }
 
+void DrawReadOnlyNotice() {
+    dos::textcolor(ColorWarning);
+    dos::gotoxy(NoticeColumn, NoticeRow);
+    dos::cprintf("KOVA.EXE is read-only: changes cannot be saved");
+}
+
 void GetLine(char* b) {
     int count = 0;
     b[0] = '\0';
     for (;;) {
-        int key = dos::getch();
-        if (key == dos::KeyEndOfInput) dos::ProgramExit(1);
+        int key = LineKey();
         if (key == KeyEnter) return;
         if (key == KeyBackspace) {
             if (count == 0) continue;

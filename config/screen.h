@@ -12,7 +12,12 @@ void DrawSlots();
 // "Menu", its three items and the choice prompt on row 23, rest of row cleared.
 void DrawMenu();
 
+// "KOVA.EXE is read-only: changes cannot be saved" on the bottom row, for a
+// lister's file that a save could not open; drawn once, before any edit.
+void DrawReadOnlyNotice();
+
 // Reads keys until Enter into `b` (LineSize bytes), echoing them; Backspace
-// erases. Keys past the buffer's room are ignored. At the end of input the
-// tool gives up without saving (status 1).
+// erases. Keys past the buffer's room are ignored, and so are arrow, function
+// and other extended keys. At the end of input, and at Ctrl-C, which says
+// "nothing saved" on standard error, the tool ends without saving (status 1).
 void GetLine(char* b);

@@ -1,7 +1,9 @@
 // The menu loop from loading to the end: choices, the bell, saving, and
 // giving up when the keys run out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,12 @@ TEST_F(Menu, ChoicesBellsAndSaving) {
          "7b4cff3e91625ddd7777788d", "  Your Choice->3x"},
         {"save with nothing changed keeps upper case", "3\r", 0, "", shipped, "  Your Choice->3"},
         {"same colour again saves nothing", "1\r2\r10\r3\r", 0, "", shipped, "  Your Choice->3"},
+        {"Ctrl-C at the menu after an edit saves nothing", "1\r2\r4\r\x03", 1, "", shipped,
+         "  Your Choice->"},
+        {"Ctrl-C at a prompt saves nothing", "1\r2\r4\r1\r\x03", 1, "", shipped,
+         "Change Which Extension? :"},
+        {"Ctrl-C after typing part of an answer", "1\r2\r4\r1\r3\r1\x03", 1, "", shipped,
+         "Enter New color for 3 :1"},
     };
     for (const MenuCase& c : cases) {
         Restart();
@@ -83,6 +91,42 @@ TEST_F(Menu, SavedExtensionLandsInItsSlot) {
     exts.replace(3 * 20, 3, "DAT");
     EXPECT_EQ(ReadFile(path), ListerFile(Block(exts, "7bacff3e91625ddd7777788d")));
     EXPECT_EQ(testhost::SleptSeconds(), 4);
+}
+
+struct ReadOnlyEnd {
+    const char* name;
+    std::string keys;
+    int status;
+    std::string errors;  // behind "kovacfg: <the file>"
+};
+
+// A lister's file that a save cannot open still loads and can be edited; at
+// the end the host file is named, once, however the run ends, and the file
+// stays as it was.
+TEST_F(Menu, ReadOnlyListerFileIsNamedAtTheEndAndLeftAlone) {
+    const std::string why = ": read-only (its owner may not write it)";
+    const std::vector<ReadOnlyEnd> cases = {
+        {"save attempt after an edit", "1\r2\r4\r3\r", 1, why + "\n"},
+        {"Ctrl-C after an edit", "1\r2\r4\r\x03", 1,
+         why + "; changes cannot be saved\nkovacfg: nothing saved\n"},
+        {"keys run out after an edit", "1\r2\r4\r", 1, why + "; changes cannot be saved\n"},
+        {"save with nothing changed", "3\r", 0, why + "; changes cannot be saved\n"},
+    };
+    dos::SetProgramName("kovacfg");
+    const std::string before = ListerFile();
+    for (const ReadOnlyEnd& c : cases) {
+        Restart();
+        std::remove(path.c_str());
+        WriteFile(path, before);
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        testhost::TakeStderr();
+        testhost::ScriptKeys(c.keys);
+        int status = -1;
+        int ended = ExitStatusOf([&] { status = KovacfgMain(0, nullptr); });
+        EXPECT_EQ(ended == -1 ? status : ended, c.status) << c.name;
+        EXPECT_EQ(testhost::TakeStderr(), "kovacfg: " + path + c.errors) << c.name;
+        EXPECT_TRUE(ReadFile(path) == before) << c.name;
+    }
 }
 
 TEST_F(Menu, UnloadableFileEndsBeforeTheScreenIsCleared) {

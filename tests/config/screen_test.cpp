@@ -2,6 +2,7 @@
 #include "config/screen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -151,8 +152,12 @@ struct LineCase {
     std::string row1;    // echo on row 1
     std::string row2;
     int cursorX, cursorY;
+    int status = NoExit;      // how the tool ended, when it did
+    std::string errors = "";  // standard error
 };
 
+// Arrow, function and other extended keys come as 0 and a scan code; neither
+// may enter a line, where a zero byte would cut an extension short.
 TEST(GetLine, StoresEchoesErasesAndNeverOverrunsTheBuffer) {
     const std::string x120(120, 'x');
     const std::vector<LineCase> cases = {
@@ -173,37 +178,55 @@ TEST(GetLine, StoresEchoesErasesAndNeverOverrunsTheBuffer) {
          std::string(19, 'x'), 20, 2},
         {"backspace still works when full", x120 + "\x7fy\r", std::string(98, 'x') + "y",
          std::string(80, 'x'), std::string(18, 'x') + "y", 20, 2},
+        {"arrow keys enter nothing", "a\x1b[Ab\x1b[D\x1b[B\x1b[C7\r", "ab7", "ab7", "", 4, 1},
+        {"function keys enter nothing", "\x1bOPx\x1b[15~\x1b[24~\r", "x", "x", "", 2, 1},
+        {"Home, End, Ins and Del enter or erase nothing", "ab\x1b[H\x1b[F\x1b[2~\x1b[3~\r", "ab",
+         "ab", "", 3, 1},
+        {"a typed zero byte enters nothing", "a\0b\r"s, "ab", "ab", "", 3, 1},
+        {"an extended key on a full line is dropped too", x120 + "\x1b[A\x7f\r",
+         std::string(98, 'x'), std::string(80, 'x'), std::string(18, 'x'), 19, 2},
+        {"Ctrl-C ends the tool, saying nothing was saved",
+         "ab\x03"
+         "cd\r",
+         "ab", "ab", "", 3, 1, 1, "kovacfg: nothing saved\n"},
+        {"Ctrl-C on an empty line", "\x03", "", "", "", 1, 1, 1, "kovacfg: nothing saved\n"},
+        {"end of input ends the tool without a word", "abc", "abc", "abc", "", 4, 1, 1, ""},
     };
+    dos::SetProgramName("kovacfg");
     for (const LineCase& c : cases) {
         testhost::StartForTest(25, true);
+        ResetToolGlobals();
+        testhost::TakeStderr();
         testhost::ScriptKeys(c.keys);
         char line[LineSize + 8];
         std::memset(line, '#', sizeof line);
-        EXPECT_EQ(ExitStatusOf([&] { GetLine(line); }), -1) << c.name;
+        EXPECT_EQ(ExitStatusOf([&] { GetLine(line); }), c.status) << c.name;
         EXPECT_EQ(std::string(line), c.buffer) << c.name;
         EXPECT_EQ(line[LineSize], '#') << c.name << ": wrote past the buffer";
         EXPECT_EQ(RowFrom(1), c.row1) << c.name;
         EXPECT_EQ(RowFrom(2), c.row2) << c.name;
         EXPECT_EQ(screen::CursorX(), c.cursorX) << c.name;
         EXPECT_EQ(screen::CursorY(), c.cursorY) << c.name;
+        EXPECT_EQ(testhost::TakeStderr(), c.errors) << c.name;
     }
 }
 
-TEST(GetLine, ExtendedKeyStoresZeroThatEndsTheText) {
-    testhost::StartForTest(25, true);
-    testhost::ScriptKeys("a\x1b[Ab\r");
-    char line[LineSize];
-    GetLine(line);
-    EXPECT_EQ(std::string(line), "a");
-    EXPECT_EQ(line[2], 72);
-    EXPECT_EQ(line[3], 'b');
-}
-
-TEST(GetLine, EndOfInputEndsToolWithStatusOne) {
-    testhost::StartForTest(25, true);
-    testhost::ScriptKeys("abc");
-    char line[LineSize];
-    EXPECT_EQ(ExitStatusOf([&] { GetLine(line); }), 1);
+// A lister's file that a save could not open: said on the bottom row before
+// the first key is read, so no one makes edits that would be lost.
+TEST_F(ToolScreen, ReadOnlyListerFileIsSaidOnTheBottomRowBeforeAnyKey) {
+    ASSERT_EQ(chmod((dir + "/kova.exe").c_str(), 0444), 0);
+    dos::SetProgramName("kovacfg");
+    testhost::TakeStderr();
+    RunUntilKeysRunOut("");
+    const std::string notice = "KOVA.EXE is read-only: changes cannot be saved";
+    EXPECT_EQ(RowFrom(25, 8), notice);
+    EXPECT_EQ(ColorOfText(8, 25, notice), 12);
+    EXPECT_EQ(RowFrom(23, 8), "  Your Choice->");
+    EXPECT_EQ(screen::CursorX(), 23);
+    EXPECT_EQ(screen::CursorY(), 23);
+    EXPECT_EQ(testhost::TakeStderr(), "kovacfg: " + dir +
+                                          "/kova.exe: read-only (its owner may not write it); "
+                                          "changes cannot be saved\n");
 }
 
 }  // namespace

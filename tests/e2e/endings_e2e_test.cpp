@@ -33,6 +33,18 @@ class Endings : public e2e::ShellSession {
         }
         return last;
     }
+    // Polls until some row of the pane, trailing blanks dropped, ends with
+    // `tail`; false after about ten seconds.
+    bool WaitForRowEnding(const std::string& tail) {
+        for (int tries = 0; tries < 200; ++tries) {
+            for (const std::string& row : PaneRows())
+                if (row.size() >= tail.size() &&
+                    row.compare(row.size() - tail.size(), tail.size(), tail) == 0)
+                    return true;
+            usleep(50000);
+        }
+        return false;
+    }
 };
 
 // A background job that changed the terminal's modes or asked it for the
@@ -101,6 +113,46 @@ TEST_F(Endings, EveryTerminatingSignalRestoresTheTerminal) {
         EXPECT_EQ(Read("before"), Read("after"));
         EXPECT_TRUE(e2e::CapturePane(run).cursorVisible);
         Type("clear");
+    }
+}
+
+// Ctrl-C at the tool's menu and at one of its prompts, after an edit: the
+// tool ends at once, writes nothing, says so, and leaves the terminal's
+// modes as the shell had them.
+TEST_F(Endings, CtrlCInTheToolSavesNothingAndRestoresTheTerminal) {
+    std::filesystem::copy_file(KOVA_BINARY, dir + "/kova");
+    // Called by its own name, which its messages begin with.
+    std::filesystem::create_symlink(KOVACFG_BINARY, dir + "/kovacfg");
+    const std::string before = Read("kova");
+    StartShell();
+    for (bool atPrompt : {false, true}) {
+        SCOPED_TRACE(atPrompt ? "at a prompt" : "at the menu");
+        std::string marker = "done" + std::to_string(++lines);
+        Type(
+            "clear; rm -f st err; stty -g >before; ./kovacfg 2>err; echo $? >st; stty -g >after; : "
+            ">" +
+            marker);
+        ASSERT_TRUE(e2e::WaitForText(run, "Your Choice->"));
+        // Slot 2 to colour 4, each answer awaited before the next is typed.
+        e2e::SendKeys(run, {"1", "Enter"});
+        ASSERT_TRUE(e2e::WaitForText(run, "Change Which Extension?"));
+        e2e::SendKeys(run, {"2", "Enter"});
+        ASSERT_TRUE(e2e::WaitForText(run, "Enter New color for 2"));
+        e2e::SendKeys(run, {"4", "Enter"});
+        ASSERT_TRUE(WaitForRowEnding("Your Choice->"));
+        if (atPrompt) {
+            e2e::SendKeys(run, {"1", "Enter"});
+            ASSERT_TRUE(e2e::WaitForText(run, "Change Which Extension?"));
+        }
+        // Ctrl-C is a key only while one is awaited: give the tool the
+        // moment from drawing to waiting.
+        usleep(300000);
+        e2e::SendKeys(run, {"C-c"});
+        ASSERT_TRUE(WaitForFile(marker));
+        EXPECT_EQ(Read("st"), "1\n");
+        EXPECT_EQ(Read("err"), "kovacfg: nothing saved\n");
+        EXPECT_EQ(Read("before"), Read("after"));
+        EXPECT_TRUE(Read("kova") == before) << "the lister's file changed";
     }
 }
 
