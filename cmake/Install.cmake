@@ -4,21 +4,48 @@
 include(GNUInstallDirs)
 
 install(TARGETS kova kovacfg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES man/kova.1 man/kovacfg.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# Debian keeps a package's licence as its copyright file.
+
+# Debian's policy wants manual pages and the changelog compressed; gzip -n
+# leaves out the name and time stamp, so a rebuild gives the same bytes.
+find_program(KORVALA_GZIP gzip REQUIRED)
+set(KORVALA_COMPRESSED)
+foreach(doc man/kova.1 man/kovacfg.1 packaging/changelog)
+  get_filename_component(name ${doc} NAME)
+  set(compressed ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
+  add_custom_command(
+    OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
+    COMMAND sh -c "\"$0\" -9n -c \"$1\" > \"$2\"" ${KORVALA_GZIP} ${CMAKE_SOURCE_DIR}/${doc} ${compressed}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${doc}
+    VERBATIM)
+  list(APPEND KORVALA_COMPRESSED ${compressed})
+endforeach()
+add_custom_target(korvala_compressed_docs ALL DEPENDS ${KORVALA_COMPRESSED})
+install(FILES ${CMAKE_BINARY_DIR}/compressed/kova.1.gz ${CMAKE_BINARY_DIR}/compressed/kovacfg.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Debian keeps a package's licence as its copyright file, beside its changelog.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvala RENAME copyright)
+install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvala)
 
 set(CPACK_PACKAGE_NAME korvala)
 set(CPACK_PACKAGE_VERSION 1.0a)
 set(CPACK_PACKAGE_VENDOR "The Korvala authors")
-set(CPACK_PACKAGE_CONTACT "The Korvala authors")
+set(CPACK_PACKAGE_CONTACT "The Korvala authors <korvala@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "coloured, sorted, paged directory lister in the manner of DOS")
+# Lines within 80 columns, as Debian's control file wants them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "kova lists a directory sorted by name, extension, date or size in 1 to 6 columns, each entry coloured by its extension or kind, with totals, free space and volume label, a pause after each screenful or a scrolling viewer, and plain text for pipes and files. kovacfg is the full-screen tool that edits the colour table kova carries inside its own executable.")
+    "kova lists a directory sorted by name, extension, date or size in 1 to 6
+columns, each entry coloured by its extension or kind, with totals, free space
+and volume label, a pause after each screenful or a scrolling viewer, and
+plain text for pipes and files. kovacfg is the full-screen tool that edits
+the colour table kova carries inside its own executable.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A package ships stripped programs; the debug information stays in the build.
+set(CPACK_STRIP_FILES ON)
 find_program(KORVALA_SHLIBDEPS dpkg-shlibdeps)
 if(KORVALA_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

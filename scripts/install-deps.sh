@@ -2,8 +2,8 @@
 # Installs from Debian's packages whatever is missing: the build tools (CMake
 # 3.20+, make and a C++20 compiler: g++ 12 or clang 14) by default; with
 # --test also what the tests need (GoogleTest and GoogleMock, Google
-# Benchmark, tmux, groff, clang with libFuzzer, clang-format). Nothing already there is
-# installed again. Where it cannot install (no apt-get, not root and no
+# Benchmark, tmux, groff, clang with libFuzzer, clang-format, lintian).
+# Nothing already there is installed again. Where it cannot install (no apt-get, not root and no
 # sudo), it names the packages to install and fails.
 # Usage: scripts/install-deps.sh [--test]
 set -euo pipefail
@@ -41,6 +41,7 @@ if [ "$tests" -eq 1 ]; then
     command -v clang++ >/dev/null || missing clang "the fuzz targets"
     has_fuzzer || missing libclang-rt-dev "libFuzzer for the fuzz targets"
     command -v clang-format >/dev/null || missing clang-format "the format check"
+    command -v lintian >/dev/null || missing lintian "the package check"
 fi
 [ ${#packages[@]} -eq 0 ] && exit 0
 

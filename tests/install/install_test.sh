@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix (and through DESTDIR) and uses the
-# installed pair as a user would: kova on a small tree, kovacfg from another
-# directory with its keys on a pipe, patching the kova beside it.
+# Installs the build into a scratch prefix (and through DESTDIR, and
+# stripped) and uses the installed pair as a user would: kova on a small
+# tree, kovacfg from another directory with its keys on a pipe, patching the
+# kova beside it.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -11,15 +12,25 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix=$scratch/p
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/kova bin/kovacfg share/man/man1/kova.1 share/man/man1/kovacfg.1; do
+for file in bin/kova bin/kovacfg share/man/man1/kova.1.gz share/man/man1/kovacfg.1.gz; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$prefix/bin/kova" ] && [ -x "$prefix/bin/kovacfg" ] || fail "the programs are not executable"
 
 # A packager's staged install lands under DESTDIR with the prefix inside it.
 DESTDIR=$scratch/stage cmake --install "$build" --prefix /usr >/dev/null
-[ -f "$scratch/stage/usr/bin/kova" ] && [ -f "$scratch/stage/usr/share/man/man1/kovacfg.1" ] ||
+[ -f "$scratch/stage/usr/bin/kova" ] && [ -f "$scratch/stage/usr/share/man/man1/kovacfg.1.gz" ] ||
     fail "DESTDIR is not honoured"
+
+# A stripped install, as packagers make it, carries no debug information.
+cmake --install "$build" --prefix "$scratch/stripped" --strip >/dev/null
+if command -v readelf >/dev/null; then
+    for program in kova kovacfg; do
+        if readelf -S "$scratch/stripped/bin/$program" | grep -q debug_info; then
+            fail "--strip left debug information in $program"
+        fi
+    done
+fi
 
 # The installed lister on a small tree, into a pipe.
 tree=$scratch/tree
