@@ -1,6 +1,5 @@
-// Reading a host directory: one readdir pass, names sorted by their bytes,
+// Reading a host directory: one pass over its entries, names sorted by their bytes,
 // DOS names given to the whole directory at once.
-#include <dirent.h>
 #include <malloc.h>
 #include <sys/stat.h>
 
@@ -12,37 +11,42 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs/disk.h"
 #include "platform/dosfs/internal.h"
 
 namespace dos {
 
 namespace {
 
-bool IsDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
 // The directory's own size is a fair guess at what its names need on most
 // file systems; the guess only saves regrowing, since the room reserved is
 // not touched until names fill it.
-void ReserveFor(DIR* dir, HostDirectory* out) {
+void ReserveFor(int dirFd, HostDirectory* out) {
     constexpr off_t MaxGuess = off_t{64} << 20;
     struct stat info;
-    if (fstat(dirfd(dir), &info) != 0 || info.st_size <= 0) return;
+    if (disk::StatOpen(dirFd, &info) != 0 || info.st_size <= 0) return;
     auto guess = static_cast<std::size_t>(std::min(info.st_size, MaxGuess));
     out->names.reserve(guess);
     out->entries.reserve(guess / 16);
 }
 
-int ReadNames(DIR* dir, HostDirectory* out) {
-    errno = 0;
-    while (const dirent* entry = readdir(dir)) {
-        if (!IsDotOrDotDot(entry->d_name)) {
-            if (int error = AddHostName(out, entry->d_name, entry->d_type)) return error;
-        }
-        errno = 0;
+int ReadNames(int dirFd, HostDirectory* out) {
+    return disk::ForEachEntry(dirFd, [out](const disk::Entry& entry) {
+        return AddHostName(out, entry.name, entry.type);
+    });
+}
+
+// Every name of the open directory, sorted; the directory left empty when
+// the reading failed.
+int ReadSortedNames(int dirFd, HostDirectory* out) {
+    *out = HostDirectory{};
+    ReserveFor(dirFd, out);
+    if (int error = ReadNames(dirFd, out)) {
+        *out = HostDirectory{};
+        return error;
     }
-    return errno;
+    SortByHostName(out);
+    return 0;
 }
 
 // The sort key of an entry: the first bytes of its name, read as one
@@ -106,17 +110,9 @@ std::string JoinHostPath(const std::string& dir, const std::string& name) {
 
 int ReadHostNames(const std::string& hostDir, HostDirectory* out) {
     *out = HostDirectory{};
-    DIR* dir = opendir(hostDir.c_str());
-    if (!dir) return errno;
-    ReserveFor(dir, out);
-    int error = ReadNames(dir, out);
-    closedir(dir);
-    if (error != 0) {
-        *out = HostDirectory{};
-        return error;
-    }
-    SortByHostName(out);
-    return 0;
+    disk::Descriptor dir;
+    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir)) return error;
+    return ReadSortedNames(dir.Get(), out);
 }
 
 int ReadHostDirectory(const std::string& hostDir, HostDirectory* out) {
@@ -125,15 +121,8 @@ int ReadHostDirectory(const std::string& hostDir, HostDirectory* out) {
     return error;
 }
 
-int ReadOpenDirectory(DIR* dir, HostDirectory* out) {
-    *out = HostDirectory{};
-    ReserveFor(dir, out);
-    int error = ReadNames(dir, out);
-    if (error != 0) {
-        *out = HostDirectory{};
-        return error;
-    }
-    SortByHostName(out);
+int ReadOpenDirectory(int dirFd, HostDirectory* out) {
+    if (int error = ReadSortedNames(dirFd, out)) return error;
     AssignDosNames(out);
     // The sort's keys and the naming's tables are gone; their pages go back
     // to the host rather than wait in the heap while entries are examined.

@@ -2,6 +2,7 @@
 // attribute byte, packed time and size. A large directory is examined on a
 // small pool of threads, each result written in its entry's own place, so the
 // records and their order are those of one serial pass.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dosfs/disk.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/dosfs/internal.h"
 
@@ -64,7 +66,8 @@ Examined ExaminedOf(const struct stat& info, const char* hostName, PackedTime* l
     return found;
 }
 
-// An entry that cannot be examined is still listed with what readdir told.
+// An entry that cannot be examined (it failed, or it was removed after its
+// name was read) is still listed with what the directory told of it.
 Examined ExaminedOfUnknown(unsigned char dirType, const char* hostName) {
     mode_t mode = dirType == DT_DIR                                                 ? S_IFDIR
                   : dirType == DT_REG || dirType == DT_LNK || dirType == DT_UNKNOWN ? S_IFREG
@@ -128,12 +131,13 @@ void ExaminedBlocks::Passed(std::size_t k) {
 // A link shows as what it points to; a dangling one as an empty file with
 // the link's own time.
 Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, PackedTime* last) {
+    const disk::Services& host = disk::Current();
     struct stat info;
-    if (fstatat(dirFd, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (host.statAt(dirFd, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return ExaminedOfUnknown(dirType, hostName);
     if (S_ISLNK(info.st_mode)) {
         struct stat target;
-        if (fstatat(dirFd, hostName, &target, 0) == 0) {
+        if (host.statAt(dirFd, hostName, &target, 0) == 0) {
             info = target;
         } else {
             info.st_mode = S_IFREG | (info.st_mode & 07777);

@@ -2,7 +2,6 @@
 // starts; its matching records wait in a small table of searches from which
 // findnext hands them out.
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs/disk.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/dosfs/internal.h"
 
@@ -139,31 +139,28 @@ void KeepSelected(int mask, Results* results) {
 // The host names are let go as soon as the entries are examined.
 int CollectMatches(const std::string& hostDir, const std::string& typedName, int mask,
                    Results* results) {
-    DIR* dir = opendir(hostDir.c_str());
-    if (!dir) return errno;
+    disk::Descriptor dir;
+    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir)) return error;
     HostDirectory entries;
-    int error = ReadOpenDirectory(dir, &entries);
-    if (error == 0) {
-        NameTest test = MakeNameTest(typedName);
-        // "." and ".." lead every directory but the root, as on DOS.
-        if (hostDir != "/") AddDotEntries(dirfd(dir), test, mask, results);
-        results->everyEntry = test.matchesAll;
-        if (!test.matchesAll) {
+    if (int error = ReadOpenDirectory(dir.Get(), &entries)) return error;
+    NameTest test = MakeNameTest(typedName);
+    // "." and ".." lead every directory but the root, as on DOS.
+    if (hostDir != "/") AddDotEntries(dir.Get(), test, mask, results);
+    results->everyEntry = test.matchesAll;
+    if (!test.matchesAll) {
+        results->chosen = MatchingEntries(entries, test);
+        // A name that finds no entry as typed is cut to 8.3 as DOS cuts
+        // it, like a pattern: "abcdefghij" finds ABCDEFGH.
+        if (results->chosen.empty() && !test.wild) {
+            test.wild = true;
             results->chosen = MatchingEntries(entries, test);
-            // A name that finds no entry as typed is cut to 8.3 as DOS cuts
-            // it, like a pattern: "abcdefghij" finds ABCDEFGH.
-            if (results->chosen.empty() && !test.wild) {
-                test.wild = true;
-                results->chosen = MatchingEntries(entries, test);
-            }
         }
-        ExamineEntries(dirfd(dir), entries, results->everyEntry ? nullptr : &results->chosen,
-                       &results->examined);
-        results->names = std::move(entries.dosNames);
-        KeepSelected(mask, results);
     }
-    closedir(dir);
-    return error;
+    ExamineEntries(dir.Get(), entries, results->everyEntry ? nullptr : &results->chosen,
+                   &results->examined);
+    results->names = std::move(entries.dosNames);
+    KeepSelected(mask, results);
+    return 0;
 }
 
 // ---- The pattern ----
@@ -181,7 +178,7 @@ void SplitPattern(std::string_view pattern, std::string* dirPart, std::string* n
 
 int VolumeLabelSearch(const std::string& hostDir, Results* results) {
     struct stat info;
-    if (stat(hostDir.c_str(), &info) != 0) return errno;
+    if (int error = disk::Stat(hostDir.c_str(), &info)) return error;
     std::string label = VolumeLabelOf(info.st_dev);
     if (label.empty()) return 0;
     FoundEntry record{};

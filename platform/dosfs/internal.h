@@ -1,9 +1,13 @@
 // The pieces the DOS file-system services are built from, shared between the
 // files of this folder and open to the tests: name conversion, host directory
 // reading, path resolution, packed times and the volume label.
+//
+// Host operations here answer one way: 0, or the errno value that stopped
+// them (never -1 with errno aside, never a throw); the DOS calls of dosfs.h
+// turn that into what DOS answers. They reach the disk through disk.h, and
+// every descriptor they open is a disk::Descriptor, closed on every path.
 #pragma once
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -79,7 +83,7 @@ bool HasWildcard(std::string_view text);
 // ---- Host directories (dir.cpp; their DOS names in aliases.cpp) ----
 //
 // The life of a directory's entries, each phase with fields of its own:
-//  1. Reading: readdir gives each entry its host name, kept end to end in
+//  1. Reading: the host gives each entry its host name, kept end to end in
 //     HostDirectory::names, and its d_type (HostEntry).
 //  2. Sorting: entries are put in the order of their host names' bytes. The
 //     sort works on a side table of keys (the first bytes of each name) that
@@ -101,7 +105,7 @@ struct DosName {
 
 struct HostEntry {
     std::uint32_t nameOffset;  // of its host name in HostDirectory::names
-    unsigned char dirType;     // readdir's d_type, DT_UNKNOWN when not known
+    unsigned char dirType;     // the host's d_type, DT_UNKNOWN when not known
 };
 
 // The entries of one host directory. A directory may hold hundreds of
@@ -137,7 +141,7 @@ int ReadHostDirectory(const std::string& hostDir, HostDirectory* out);
 int ReadHostNames(const std::string& hostDir, HostDirectory* out);
 // The same for a directory already open; it stays open, so that its entries
 // can then be examined through its descriptor.
-int ReadOpenDirectory(DIR* dir, HostDirectory* out);
+int ReadOpenDirectory(int dirFd, HostDirectory* out);
 
 // The DOS name that `hostName` has in `hostDir`, read from the names that
 // can bear on it rather than by naming the whole directory: 0, ENOENT when

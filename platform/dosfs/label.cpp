@@ -1,10 +1,10 @@
 // The volume label: the host names labelled file systems in a directory of
 // links to their devices; the one whose device holds the directory wins.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <string>
 
+#include "platform/dosfs/disk.h"
 #include "platform/dosfs/internal.h"
 
 namespace dos {
@@ -24,7 +24,7 @@ std::string LabelAsDosText(const std::string& label) {
 
 bool LinksToDevice(const std::string& linkPath, dev_t dev) {
     struct stat info;
-    return stat(linkPath.c_str(), &info) == 0 && S_ISBLK(info.st_mode) && info.st_rdev == dev;
+    return disk::Stat(linkPath.c_str(), &info) == 0 && S_ISBLK(info.st_mode) && info.st_rdev == dev;
 }
 
 }  // namespace
@@ -45,21 +45,21 @@ std::string DecodeLabelLinkName(std::string_view linkName) {
 }
 
 std::string VolumeLabelOf(dev_t dev, const std::string& byLabelDir) {
-    DIR* dir = opendir(byLabelDir.c_str());
-    if (!dir) return "";
+    disk::Descriptor dir;
+    if (disk::OpenDirectory(byLabelDir.c_str(), &dir) != 0) return "";
     // Two labels for one device should not happen; if it does, the same one
-    // is chosen every time.
+    // is chosen every time. A reading cut short keeps what it found.
     std::string chosen;
     bool found = false;
-    while (const dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == ".." || (found && name >= chosen)) continue;
+    (void)disk::ForEachEntry(dir.Get(), [&](const disk::Entry& entry) {
+        if (found && entry.name >= chosen) return 0;
+        std::string name(entry.name);
         if (LinksToDevice(JoinHostPath(byLabelDir, name), dev)) {
             chosen = name;
             found = true;
         }
-    }
-    closedir(dir);
+        return 0;
+    });
     return found ? LabelAsDosText(DecodeLabelLinkName(chosen)) : "";
 }
 

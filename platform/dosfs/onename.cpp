@@ -1,7 +1,6 @@
 // The DOS name of one entry without naming its whole directory: only the
 // names that can bear on its alias are read into a small directory of their
 // own, which is then named as the whole one would be.
-#include <dirent.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dosfs/disk.h"
 #include "platform/dosfs/internal.h"
 
 namespace dos {
@@ -67,23 +67,19 @@ int DosNameOfOne(const std::string& hostDir, const std::string& hostName, std::s
         *dosName = cp437;
         return 0;
     }
-    DIR* dir = opendir(hostDir.c_str());
-    if (!dir) return errno;
+    disk::Descriptor dir;
+    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir)) return error;
     HostDirectory subset;
     unsigned char first = FirstBaseByte(hostName);
     std::size_t seen = 0;
     bool present = false;
-    errno = 0;
-    while (const dirent* entry = readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
+    int error = disk::ForEachEntry(dir.Get(), [&](const disk::Entry& entry) {
         ++seen;
-        if (name == hostName) present = true;
-        if (name == hostName || MayBearOn(name, first)) AddHostName(&subset, name, entry->d_type);
-        errno = 0;
-    }
-    int error = errno;
-    closedir(dir);
+        if (entry.name == hostName) present = true;
+        if (entry.name == hostName || MayBearOn(entry.name, first))
+            AddHostName(&subset, entry.name, entry.type);
+        return 0;
+    });
     if (error != 0) return error;
     if (!present) return ENOENT;
     if (seen > SubsetLimit) return DosNameInWholeDirectory(hostDir, hostName, dosName);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs/disk.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/dosfs/internal.h"
 
@@ -82,13 +83,13 @@ std::string NormalizeHostPath(const std::string& absolutePath) {
 
 bool IsHostDirectory(const std::string& hostPath) {
     struct stat info;
-    return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return disk::Stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // 0 for a directory, ENOTDIR for anything else, or why it could not be seen.
 int DirectoryError(const std::string& hostPath) {
     struct stat info;
-    if (stat(hostPath.c_str(), &info) != 0) return errno;
+    if (int error = disk::Stat(hostPath.c_str(), &info)) return error;
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
@@ -107,9 +108,8 @@ bool HasAsciiLetter(std::string_view text) {
 // Why `hostDir` cannot be read, else `otherwise`: a search that needs no
 // names still fails as one that reads them would.
 int OpenErrorOr(const std::string& hostDir, int otherwise) {
-    DIR* dir = opendir(hostDir.c_str());
-    if (!dir) return errno;
-    closedir(dir);
+    disk::Descriptor dir;
+    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir)) return error;
     return otherwise;
 }
 
@@ -140,7 +140,7 @@ void RememberHostName(const std::string& dir, std::string_view typed, const std:
 
 bool ExistsOnHost(const std::string& dir, const std::string& hostName) {
     struct stat info;
-    return lstat(JoinHostPath(dir, hostName).c_str(), &info) == 0;
+    return disk::LinkStat(JoinHostPath(dir, hostName).c_str(), &info) == 0;
 }
 
 bool RecallHostName(const std::string& dir, std::string_view typed, std::string* hostName) {
@@ -213,11 +213,11 @@ bool FindByCp437Name(const HostDirectory& dir, const std::string& component,
 // large directory makes slowly.
 int FindComponent(const std::string& hostDir, const std::string& component, std::string* hostName) {
     struct stat info;
-    if (lstat(JoinHostPath(hostDir, component).c_str(), &info) == 0) {
+    int missing = disk::LinkStat(JoinHostPath(hostDir, component).c_str(), &info);
+    if (missing == 0) {
         *hostName = component;
         return 0;
     }
-    int missing = errno;
     if (RecallHostName(hostDir, component, hostName)) return 0;
     // Without letters another case is the same name, which lstat found
     // missing; without DOS name characters no DOS name can be it: "*.*"

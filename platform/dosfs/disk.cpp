@@ -1,0 +1,103 @@
+// The real host's file-system calls, and reading a directory's entries
+// through whichever calls are installed.
+#include "platform/dosfs/disk.h"
+
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+
+namespace disk {
+
+namespace {
+
+int OpenDirectoryFd(const char* path, int* fd) {
+    *fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return *fd < 0 ? errno : 0;
+}
+
+int ReadEntries(int fd, void* buffer, std::size_t size, std::size_t* filled) {
+    long n;
+    do n = ::syscall(SYS_getdents64, fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    *filled = n < 0 ? 0 : static_cast<std::size_t>(n);
+    return n < 0 ? errno : 0;
+}
+
+int StatAt(int dirFd, const char* path, struct stat* info, int flags) {
+    return ::fstatat(dirFd, path, info, flags) == 0 ? 0 : errno;
+}
+
+void Close(int fd) {
+    ::close(fd);
+}
+
+const Services RealServices = {OpenDirectoryFd, ReadEntries, StatAt, Close};
+Services Installed = RealServices;
+
+// The layout getdents64 fills; glibc gives no declaration of its own.
+struct LinuxDirent64 {
+    std::uint64_t d_ino;
+    std::int64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+bool IsDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// A small directory takes one small read; a large one earns larger reads,
+// so that it costs a few calls rather than one per 32 KiB.
+constexpr std::size_t FirstRead = 32 << 10;
+constexpr std::size_t LargestRead = 1 << 20;
+
+}  // namespace
+
+const Services& Current() {
+    return Installed;
+}
+
+void Install(const Services& services) {
+    Installed = services;
+}
+
+const Services& Real() {
+    return RealServices;
+}
+
+int OpenDirectory(const char* path, Descriptor* dir) {
+    int fd = -1;
+    if (int error = Current().openDirectory(path, &fd)) return error;
+    *dir = Descriptor(fd);
+    return 0;
+}
+
+int ForEachEntryImpl(int dirFd, int (*each)(const Entry&, void*), void* context) {
+    // Records are 8-byte aligned within the buffer, and the buffer must be too.
+    std::size_t size = FirstRead;
+    auto buffer = std::make_unique_for_overwrite<std::uint64_t[]>(size / sizeof(std::uint64_t));
+    for (;;) {
+        std::size_t filled = 0;
+        if (int error = Current().readEntries(dirFd, buffer.get(), size, &filled)) return error;
+        if (filled == 0) return 0;
+        const char* bytes = reinterpret_cast<const char*>(buffer.get());
+        for (std::size_t at = 0; at < filled;) {
+            const auto* record = reinterpret_cast<const LinuxDirent64*>(bytes + at);
+            at += record->d_reclen;
+            if (IsDotOrDotDot(record->d_name)) continue;
+            if (int stop = each({record->d_name, record->d_type}, context)) return stop;
+        }
+        if (size < LargestRead) {
+            size *= 2;
+            buffer = std::make_unique_for_overwrite<std::uint64_t[]>(size / sizeof(std::uint64_t));
+        }
+    }
+}
+
+}  // namespace disk
