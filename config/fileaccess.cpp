@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <utility>
 
 #include "common/extblock.h"
 #include "config/globals.h"
@@ -39,14 +39,10 @@ static std::string SystemReason() {
 
 namespace {
 
-struct CloseStream {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
-
 // The lister's file while it is open: the stream, closed on every way out,
 // and the host file it is, for the message that names it.
 struct ToolFile {
-    std::unique_ptr<std::FILE, CloseStream> stream;
+    dos::File stream;
     std::string hostPath;
 
     std::FILE* get() const { return stream.get(); }
@@ -65,9 +61,9 @@ struct ToolFile {
 
 static ToolFile OpenToolFile(bool forUpdate) {
     dos::ToolFileNote note;
-    std::FILE* stream = dos::OpenListerFile(forUpdate ? "r+b" : "rb", &note);
-    if (stream == nullptr) Fail(MsgCantOpen, note.hostPath, note.reason);
-    return {std::unique_ptr<std::FILE, CloseStream>(stream), note.hostPath};
+    dos::File stream = dos::OpenListerFile(forUpdate ? "r+b" : "rb", &note);
+    if (!stream) Fail(MsgCantOpen, note.hostPath, note.reason);
+    return {std::move(stream), note.hostPath};
 }
 
 // Where both markers first stand, read from the first byte.
@@ -170,9 +166,7 @@ void SaveChanges() {
 
 void CheckListerFileWritable() {
     dos::ToolFileNote note;
-    std::FILE* stream = dos::OpenListerFile("r+b", &note);
-    if (stream != nullptr) {
-        std::fclose(stream);
+    if (dos::OpenListerFile("r+b", &note)) {
         UnwritableNote.clear();
         return;
     }

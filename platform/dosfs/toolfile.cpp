@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/dosfs/disk.h"
+
 namespace dos {
 namespace {
 
@@ -45,13 +47,13 @@ std::vector<Candidate> Candidates(const std::string& currentDir, const std::stri
     return names;
 }
 
-std::FILE* Refuse(ToolFileNote* note, const Candidate& name, const std::string& reason) {
+File Refuse(ToolFileNote* note, const Candidate& name, const std::string& reason) {
     note->hostPath = name.shownPath;
     note->reason = reason;
     return nullptr;
 }
 
-std::FILE* RefuseMissing(ToolFileNote* note, const std::vector<Candidate>& names) {
+File RefuseMissing(ToolFileNote* note, const std::vector<Candidate>& names) {
     std::string reason = "not found";
     for (size_t k = 1; k < names.size(); ++k) reason += ", nor " + names[k].shownPath;
     return Refuse(note, names[0], reason);
@@ -70,29 +72,24 @@ bool ReadOnly(const struct stat& info) {
 
 // The open itself never waits: the name may have been swapped for a FIFO
 // since it was examined, and what was opened is examined again.
-std::FILE* OpenRegularFile(const Candidate& name, const char* mode, ToolFileNote* note) {
+File OpenRegularFile(const Candidate& name, const char* mode, ToolFileNote* note) {
     int flags = (ForUpdate(mode) ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(name.openPath.c_str(), flags);
-    if (fd < 0) return Refuse(note, name, std::strerror(errno));
+    disk::Descriptor fd(::open(name.openPath.c_str(), flags));
+    if (fd.Get() < 0) return Refuse(note, name, std::strerror(errno));
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
+    if (disk::StatOpen(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode))
         return Refuse(note, name, "not a regular file");
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* file = ::fdopen(fd, mode);
-    if (file == nullptr) {
-        int why = errno;
-        ::close(fd);
-        return Refuse(note, name, std::strerror(why));
-    }
+    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    File file(::fdopen(fd.Get(), mode));
+    if (!file) return Refuse(note, name, std::strerror(errno));
+    fd.Release();  // the stream owns it now
     note->hostPath = name.shownPath;
     note->reason.clear();
     return file;
 }
 
-std::FILE* OpenExisting(const Candidate& name, const struct stat& info, const char* mode,
-                        ToolFileNote* note) {
+File OpenExisting(const Candidate& name, const struct stat& info, const char* mode,
+                  ToolFileNote* note) {
     if (!S_ISREG(info.st_mode)) return Refuse(note, name, "not a regular file");
     if (ForUpdate(mode) && ReadOnly(info))
         return Refuse(note, name, "read-only (its owner may not write it)");
@@ -101,15 +98,16 @@ std::FILE* OpenExisting(const Candidate& name, const struct stat& info, const ch
 
 }  // namespace
 
-std::FILE* OpenListerFileIn(const std::string& currentDir, const std::string& programDir,
-                            const char* mode, ToolFileNote* note) {
+File OpenListerFileIn(const std::string& currentDir, const std::string& programDir,
+                      const char* mode, ToolFileNote* note) {
     const std::vector<Candidate> names = Candidates(currentDir, programDir);
     for (const Candidate& name : names) {
         struct stat info {};
-        if (::stat(name.openPath.c_str(), &info) == 0) return OpenExisting(name, info, mode, note);
+        int error = disk::Stat(name.openPath.c_str(), &info);
+        if (error == 0) return OpenExisting(name, info, mode, note);
         // Only a name that is not there passes on to the next; any other
         // failure is the first name's and is reported as such.
-        if (errno != ENOENT && errno != ENOTDIR) return Refuse(note, name, std::strerror(errno));
+        if (error != ENOENT && error != ENOTDIR) return Refuse(note, name, std::strerror(error));
     }
     return RefuseMissing(note, names);
 }
@@ -124,7 +122,7 @@ std::string ProgramDir() {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::FILE* OpenListerFile(const char* mode, ToolFileNote* note) {
+File OpenListerFile(const char* mode, ToolFileNote* note) {
     return OpenListerFileIn("", ProgramDir(), mode, note);
 }
 

@@ -3,9 +3,18 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace dos {
+
+// A stream closed when it goes out of scope, on every path out. A caller
+// that must know whether the close succeeded (a file written) closes it
+// itself: std::fclose(file.release()).
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // What was opened or refused, for a message that names the host file.
 struct ToolFileNote {
@@ -19,14 +28,14 @@ struct ToolFileNote {
 // the running program, so an installed pair works from any directory. The
 // first name that exists is the lister's file: one that is not a regular
 // file is refused (a FIFO or a device would hang the tool) without trying
-// the next. As on DOS, a read-only file does not open for update. nullptr
+// the next. As on DOS, a read-only file does not open for update. Empty
 // when nothing was opened; `note` says which file and why.
-std::FILE* OpenListerFile(const char* mode, ToolFileNote* note);
+File OpenListerFile(const char* mode, ToolFileNote* note);
 
 // The same, looking in `currentDir` ("" for the current directory) and then
 // in `programDir` (the running program's directory; "" for nowhere).
-std::FILE* OpenListerFileIn(const std::string& currentDir, const std::string& programDir,
-                            const char* mode, ToolFileNote* note);
+File OpenListerFileIn(const std::string& currentDir, const std::string& programDir,
+                      const char* mode, ToolFileNote* note);
 
 // The directory that holds the running program's executable; "" when the
 // host does not say.

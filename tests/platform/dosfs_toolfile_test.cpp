@@ -112,15 +112,14 @@ TEST(ListerFile, OpensFirstNameThatExistsAndRefusesWhatIsNoRegularFile) {
         std::filesystem::create_directory(places.program);
         c.lay(places);
         dos::ToolFileNote note;
-        std::FILE* file = dos::OpenListerFileIn(places.here, places.program, c.mode, &note);
+        dos::File file = dos::OpenListerFileIn(places.here, places.program, c.mode, &note);
         if (c.opened.empty()) {
             EXPECT_EQ(file, nullptr) << c.name;
             EXPECT_EQ(note.hostPath, InRoot(c.refused, root)) << c.name;
             EXPECT_EQ(note.reason, InRoot(c.reason, root)) << c.name;
         } else {
             ASSERT_NE(file, nullptr) << c.name << ": " << note.hostPath << ": " << note.reason;
-            EXPECT_EQ(FirstLine(file), c.opened) << c.name;
-            std::fclose(file);
+            EXPECT_EQ(FirstLine(file.get()), c.opened) << c.name;
         }
         std::filesystem::remove_all(root);
     }
@@ -134,9 +133,9 @@ TEST(ListerFile, CurrentDirectoryNamesAreShownInFull) {
     std::filesystem::current_path(dir);
     WriteText(dir + "/kova", "bare");
     dos::ToolFileNote note;
-    std::FILE* file = dos::OpenListerFileIn("", "", "rb", &note);
+    dos::File file = dos::OpenListerFileIn("", "", "rb", &note);
     ASSERT_NE(file, nullptr);
-    std::fclose(file);
+    file.reset();
     EXPECT_EQ(note.hostPath, dir + "/kova");
     std::filesystem::current_path(before);
     std::filesystem::remove_all(dir);
