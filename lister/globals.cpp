@@ -19,6 +19,7 @@ std::int16_t Drive;
 std::uint16_t ClusterSize;
 std::uint64_t FreeBytes;
 std::int16_t ScreenRows;
+KeptVolumeLabel VolumeLabel;
 
 EXTLIST MyExt[block::Slots];
 
@@ -42,6 +43,7 @@ void ResetListerGlobals() {
     ClusterSize = 512;
     FreeBytes = 0;
     ScreenRows = 24;
+    VolumeLabel = KeptVolumeLabel{};
     std::memset(MyExt, 0, sizeof MyExt);
     FreeEntryList();
     FileCount = 0;

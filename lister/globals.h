@@ -55,6 +55,16 @@ extern std::uint16_t ClusterSize;
 extern std::uint64_t FreeBytes;
 extern std::int16_t ScreenRows;
 
+// The volume label as GetVolumeLabel first read it. The free-space line is
+// printed again at every redraw of the viewer's last row; the label is read
+// from the host once per run and kept.
+struct KeptVolumeLabel {
+    bool read;
+    int result;  // GetVolumeLabel's: 0 labelled, 1 not
+    char text[16];
+};
+extern KeptVolumeLabel VolumeLabel;
+
 // The colour table, built from the configuration block at start.
 extern EXTLIST MyExt[block::Slots];
 

@@ -324,11 +324,13 @@ void FormatDate(std::uint16_t date, char* text) {
 // the search pattern names; the drive letter alone cannot tell mount points
 // apart.
 int GetVolumeLabel(int /*drive*/, char* text) {
-    dos::ffblk found{};
-    if (dos::findfirst(Path, &found, dos::FA_LABEL) == 0) {
-        std::snprintf(text, 16, "%s", found.ff_name);
-        return 0;
+    if (!VolumeLabel.read) {
+        dos::ffblk found{};
+        VolumeLabel.read = true;
+        VolumeLabel.result = dos::findfirst(Path, &found, dos::FA_LABEL) == 0 ? 0 : 1;
+        std::snprintf(VolumeLabel.text, sizeof VolumeLabel.text, "%s",
+                      VolumeLabel.result == 0 ? found.ff_name : "No Volume Label");
     }
-    std::strcpy(text, "No Volume Label");
-    return 1;
+    std::strcpy(text, VolumeLabel.text);
+    return VolumeLabel.result;
 }

@@ -39,5 +39,6 @@ void FormatTime(std::uint16_t time, char* text);
 // "mm-dd-yy"; `text` holds at least 9 bytes.
 void FormatDate(std::uint16_t date, char* text);
 // 0 and the label in `text` (at least 16 bytes) when the listed file system
-// has one; 1 and "No Volume Label" when not.
+// has one; 1 and "No Volume Label" when not. Read from the host at the first
+// call and kept for the run (VolumeLabel).
 int GetVolumeLabel(int drive, char* text);

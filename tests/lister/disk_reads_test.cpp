@@ -1,0 +1,75 @@
+// What the lister reads from the disk, seen through the file-system seam:
+// the volume label once per run, and an entry that vanishes while the
+// directory is read.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "platform/dosfs/disk.h"
+#include "tests/common/misbehaving_disk.h"
+#include "tests/lister/lister_fixture.h"
+
+using namespace testing_lister;
+
+namespace {
+
+// Counts the opens of the directory the host keeps its labels in.
+std::atomic<int> LabelDirectoryOpens{0};
+
+int CountingOpenDirectory(const char* path, int* fd) {
+    if (std::strcmp(path, "/dev/disk/by-label") == 0) ++LabelDirectoryOpens;
+    return disk::Real().openDirectory(path, fd);
+}
+
+class CountingDisk {
+  public:
+    CountingDisk() {
+        LabelDirectoryOpens = 0;
+        disk::Services services = disk::Real();
+        services.openDirectory = CountingOpenDirectory;
+        disk::Install(services);
+    }
+    ~CountingDisk() { disk::Install(disk::Real()); }
+    CountingDisk(const CountingDisk&) = delete;
+    CountingDisk& operator=(const CountingDisk&) = delete;
+};
+
+class DiskReadsTest : public ::testing::Test {
+  protected:
+    void TearDown() override { dos::SetHostCurrentDir("."); }
+    TempTree tree;
+};
+
+// The viewer prints its last row, the free space and label, at every redraw.
+TEST_F(DiskReadsTest, VolumeLabelIsReadOnceInAViewerSession) {
+    for (int i = 0; i < 80; ++i) tree.File("F" + std::to_string(i) + ".TXT", i);
+    FreshLister(25, true);
+    dos::SetHostCurrentDir(tree.root);
+    SetKova(nullptr);
+    CountingDisk disk;
+    testhost::ScriptKeys("\x1b[F\x1b[H\x1b[6~\x1b[B\x1b[A\x1b[Fq");
+    EXPECT_EQ(RunKova({"/o", "/1"}), 0);
+    EXPECT_EQ(LabelDirectoryOpens, 1);
+}
+
+// The entry is listed with what its directory told of it: a file of no size
+// from the first DOS date, counted in the totals like the others.
+TEST_F(DiskReadsTest, EntryRemovedBeforeItIsExaminedIsListedWithWhatIsKnown) {
+    tree.File("A.TXT", 1000);
+    tree.File("B.TXT", 2000);
+    tree.File("C.TXT", 3000);
+    FreshLister(25, false);
+    dos::SetHostCurrentDir(tree.root);
+    SetKova(nullptr);
+    testkit::MisbehavingDisk disk({{}, {}, {"B.TXT"}});
+    ASSERT_EQ(RunKova({"/t", "/p", "/1"}), 0);
+    std::string out = testhost::TakeStdout();
+    EXPECT_NE(out.find("\nA        TXT     1,000A   "), std::string::npos) << out;
+    EXPECT_NE(out.find("\nB        TXT         0A   01-01-8000:00\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nC        TXT     3,000A   "), std::string::npos) << out;
+    EXPECT_NE(out.find("   5 files totaling 4,000 bytes"), std::string::npos) << out;
+}
+
+}  // namespace
