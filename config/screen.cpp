@@ -81,11 +81,17 @@ void DrawSlot(int i) {
     WriteSlotLabel(i);
 }
 
-// The tool ends without writing anything: at the end of its input, and at
-// Ctrl-C, the one way out a user has short of saving, which says so.
-[[noreturn]] void EndWithoutSaving(bool sayIt) {
+// The end of input: the tool gives up without saving, as a pipe of keys
+// that runs dry must.
+[[noreturn]] void GiveUp() {
     NameUnwritableFile();
-    if (sayIt) dos::HostMessage("nothing saved");
+    dos::ProgramExit(1);
+}
+
+// Ctrl-C: the user's one way out short of saving, which says so.
+[[noreturn]] void QuitWithoutSaving() {
+    NameUnwritableFile();
+    dos::HostMessage("nothing saved");
     dos::ProgramExit(1);
 }
 
@@ -95,10 +101,10 @@ void DrawSlot(int i) {
 int LineKey() {
     for (;;) {
         int key = dos::getch();
-        if (key == dos::KeyEndOfInput) EndWithoutSaving(false);
-        if (key == KeyCtrlC) EndWithoutSaving(true);
+        if (key == dos::KeyEndOfInput) GiveUp();
+        if (key == KeyCtrlC) QuitWithoutSaving();
         if (key != KeyExtended) return key;
-        if (dos::getch() == dos::KeyEndOfInput) EndWithoutSaving(false);
+        if (dos::getch() == dos::KeyEndOfInput) GiveUp();
     }
 }
 
