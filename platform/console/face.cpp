@@ -123,13 +123,16 @@ void Glyph(int x, int y, unsigned char ch, unsigned char attribute) {
     Draw(x, y, ch, attribute);
 }
 
-// The bottom row always shows; the terminal scrolls with it.
+// The bottom row always shows; the terminal scrolls with it. The model has
+// scrolled already, so a row still owed cannot be drawn from it in its old
+// place: it went up one row on both, and is owed there (or gone, off the
+// top).
 void ScrollUp(unsigned char fill) {
-    RepaintStaleRow();
     int bottom = screen::Rows();
     if (!State().cursorKnown || State().cursorRow != bottom) term::Append(MoveTo(1, bottom));
     term::UseAttribute(fill);
     term::Append(vt::Index);
+    if (State().staleRow > 0) --State().staleRow;
 }
 
 void Clear(unsigned char attribute) {

@@ -131,4 +131,46 @@ TEST(ConsoleFace, AfterAResizeTheTerminalIsDrawnAgainFromTheModel) {
     }
 }
 
+// A row moved down by one is scrolled in by the terminal, leaving the row it
+// came from blank there while the model keeps it: drawn only when needed.
+// A scroll of the whole screen that came next used to draw that row from
+// the model already scrolled, so the terminal showed the row below in its
+// place.
+TEST(ConsoleFace, ARowOwedAfterABlockMoveSurvivesAScroll) {
+    struct Case {
+        const char* name;
+        void (*scroll)();
+    };
+    const Case cases[] = {
+        {"line end on the bottom row", [] { dos::cputs("ZZ\n"); }},
+        {"glyph in column 80 of the bottom row",
+         [] {
+             dos::gotoxy(78, 7);
+             dos::cputs("ZZZ");
+         }},
+        {"standard output's line end", [] { dos::puts_stdout("ZZ\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testhost::StartWithTerminal(7, true);
+        testhost::ResizeTerminal(80, 7);
+        testvt::Terminal terminal(80, 7);
+        dos::gotoxy(1, 5);
+        dos::cputs("above");
+        dos::gotoxy(1, 6);
+        dos::cputs("moving");
+        PlayOutput(terminal);
+        dos::movetext(1, 6, 80, 6, 1, 7);
+        dos::gotoxy(1, 7);
+        c.scroll();
+        dos::setcursor(2);
+        PlayOutput(terminal);
+        for (int row = 1; row <= 7; ++row) {
+            std::string model = screen::RowText(row);
+            model.erase(model.find_last_not_of(' ') + 1);
+            EXPECT_EQ(terminal.Row(row), model) << "row " << row;
+        }
+    }
+}
+
 }  // namespace
