@@ -61,7 +61,7 @@ TEST(KeyboardDecode, TerminalSequencesBecomeDosCodes) {
         {"CR and LF are Enter", "\r\n", {13, 13, End}},
         {"Ctrl-C is a key", "\x03", {3, End}},
         {"NUL is Ctrl-@, never a lone 0", std::string("a\0b", 3), {'a', 0, 3, 'b', End}},
-        {"plain and high bytes pass", "q1 \xc3\xa9", {'q', '1', ' ', 0xC3, 0xA9, End}},
+        {"plain bytes pass", "q1 ~", {'q', '1', ' ', '~', End}},
         {"unknown CSI swallowed whole", "\x1b[99~x\x1b[200~y\x1b[Zz", {'x', 'y', 'z', End}},
         {"unknown SS3 swallowed", "\x1bOxq", {'q', End}},
         {"unfinished sequence at the end swallowed", "a\x1b[12", {'a', End}},
@@ -71,6 +71,33 @@ TEST(KeyboardDecode, TerminalSequencesBecomeDosCodes) {
     for (const KeyCase& c : cases) {
         EXPECT_EQ(CodesOf(c.bytes), c.codes) << c.name;
         for (size_t perRead : {1, 2, 3}) {
+            EXPECT_EQ(CodesOf(c.bytes, perRead, true), c.codes) << c.name << ", " << perRead;
+            EXPECT_EQ(CodesOf(c.bytes, perRead, false), c.codes) << c.name << ", " << perRead;
+        }
+    }
+}
+
+// A typed character is one key however its bytes arrive: the CP437 byte
+// of its glyph, or no key when the code page has none (a file's extension
+// could never hold it). Bytes that are no UTF-8 stay keys of their own.
+TEST(KeyboardDecode, TypedUtf8IsOneKey) {
+    const std::vector<KeyCase> cases = {
+        {"e acute is 130", "\xc3\xa9", {130, End}},
+        {"capital C cedilla is 128", "\xc3\x87", {128, End}},
+        {"non-breaking space is 255", "\xc2\xa0", {255, End}},
+        {"three bytes: a box line", "\xe2\x94\x80", {196, End}},
+        {"three bytes: a full block", "\xe2\x96\x88", {219, End}},
+        {"between keys", "a\xc3\xa9" "b", {'a', 130, 'b', End}},
+        {"lacking in CP437: no key", "x\xe2\x82\xacy\xf0\x9f\x98\x80z", {'x', 'y', 'z', End}},
+        {"a picture below 128 is no control key", "\xe2\x98\xba", {End}},
+        {"a lone continuation byte stays", "\xa9q", {0xA9, 'q', End}},
+        {"a lead without its continuation stays", "\xc3q", {0xC3, 'q', End}},
+        {"an overlong lead stays", "\xc0\x80", {0xC0, 0x80, End}},
+        {"cut off at the end of input", "q\xe2\x94", {'q', 0xE2, 0x94, End}},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(CodesOf(c.bytes), c.codes) << c.name;
+        for (size_t perRead : {1, 2}) {
             EXPECT_EQ(CodesOf(c.bytes, perRead, true), c.codes) << c.name << ", " << perRead;
             EXPECT_EQ(CodesOf(c.bytes, perRead, false), c.codes) << c.name << ", " << perRead;
         }
