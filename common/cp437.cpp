@@ -35,6 +35,25 @@ const char* Glyph(unsigned char byte) {
     return Glyphs[byte];
 }
 
+namespace {
+
+bool IsBlock(unsigned char byte) {
+    return (byte >= 176 && byte <= 178) || (byte >= 219 && byte <= 223) || byte == 254;
+}
+
+}  // namespace
+
+const char* AsciiGlyph(unsigned char byte) {
+    if (byte >= 32 && byte < 127) return Glyphs[byte];
+    if (byte == 0 || byte == 255) return " ";
+    if (byte == 196) return "-";
+    if (byte == 205) return "=";
+    if (byte == 179 || byte == 186) return "|";
+    if (byte >= 179 && byte <= 218) return "+";
+    if (IsBlock(byte)) return "#";
+    return "?";
+}
+
 bool IsActingControl(unsigned char byte) {
     return byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a' || byte == '\t';
 }

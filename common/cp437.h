@@ -7,6 +7,12 @@ namespace cp437 {
 // PC's picture characters, never controls.
 const char* Glyph(unsigned char byte);
 
+// The glyph as ASCII, for a terminal whose character set is not UTF-8 (an
+// 8-bit terminal reads bytes 0x80..0x9F inside UTF-8 as controls): single
+// and double lines as "-", "=" and "|", other box parts "+", blocks "#",
+// every other picture "?", the blanks a blank.
+const char* AsciiGlyph(unsigned char byte);
+
 // The controls a terminal acts on when text carries them: "\r", "\n", "\b",
 // "\a" and "\t".
 bool IsActingControl(unsigned char byte);

@@ -3,5 +3,5 @@
 #include "platform/console/program.h"
 
 int main(int argc, char** argv) {
-    return dos::RunProgram(argc, argv, KovacfgMain);
+    return dos::RunProgram(argc, argv, KovacfgMain, dos::ScreenUse::FullScreen);
 }

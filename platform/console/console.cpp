@@ -129,9 +129,9 @@ void LandStdoutByte(unsigned char ch, bool acts, bool tty) {
     }
 }
 
-void StartForRealRun() {
+void StartForRealRun(bool fullScreen) {
     host::TakeClosedStandardDescriptors();
-    term::StartRealRun();
+    term::StartRealRun(fullScreen);
     int rows = term::ScreenRowsFromHost();
     int x = 1, y = rows;
     std::string typed;

@@ -34,8 +34,9 @@ void ResetConsoleTerminal();
 void LandStdoutByte(unsigned char ch, bool acts, bool tty);
 
 // Real run: terminal, rows, the cursor where the terminal has it, and
-// whether standard output lands on the screen.
-void StartForRealRun();
+// whether standard output lands on the screen. `fullScreen` as for
+// term::StartRealRun.
+void StartForRealRun(bool fullScreen);
 
 // Standard output.
 void ResetStdout(bool landsOnScreen);

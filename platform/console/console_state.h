@@ -54,6 +54,10 @@ struct FaceState {
 struct TerminalState {
     bool started = false;  // a real run saves and restores the modes
     bool startedInBackground = false;
+    // TERM unset, empty or "dumb": a terminal that cannot place the cursor.
+    bool cannotDraw = false;
+    // The locale is not UTF-8: the terminal gets ASCII only.
+    bool asciiOnly = false;
     int ttyFd = -1;  // the host's descriptor for the terminal; -1: none
     std::string pending;
     int drawnAttribute = -1;  // what the terminal draws in now; -1 unknown
@@ -104,6 +108,8 @@ struct Console {
     KeyboardState keyboard;
     OutputState output;
     std::string programName;  // program.cpp: what host messages begin with
+    // program.cpp: host messages held until the terminal is restored.
+    std::string heldMessages;
 };
 
 // The one console of the process.

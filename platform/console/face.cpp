@@ -75,7 +75,7 @@ std::string HomeRegion() {
 void Draw(int x, int y, unsigned char ch, unsigned char attribute) {
     GoTo(x, y);
     term::UseAttribute(attribute);
-    term::Append(cp437::Glyph(ch));
+    term::Append(term::ShownGlyph(ch));
     // In its last column the terminal's cursor stays put (autowrap is off);
     // in column 80 of a wider one it moved on where the model wrapped.
     if (x < ShownColumns())
@@ -213,7 +213,7 @@ std::string Redraw() {
             screen::Cell cell = screen::At(x, y);
             if (cell.attr != drawn) out += vt::SgrFor(cell.attr);
             drawn = cell.attr;
-            out += cp437::Glyph(cell.ch);
+            out += term::ShownGlyph(cell.ch);
         }
     }
     out += vt::DefaultAttributes;

@@ -2,14 +2,19 @@
 #include "platform/console/host.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "platform/console/fd_handle.h"
 #include "platform/console/signals.h"
@@ -100,6 +105,30 @@ Status SetModes(int fd, const struct termios& modes) {
     return tcsetattr(fd, TCSANOW, &modes) == 0 ? Done : Failed();
 }
 
+const char* TerminalType() {
+    return std::getenv("TERM");
+}
+
+// Read once, and LC_CTYPE set back to "C" at once: the programs' own case
+// folding and byte tests must not change with the user's locale.
+bool LocaleIsUtf8() {
+    static const bool utf8 = [] {
+        if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
+        std::string codeset = nl_langinfo(CODESET);
+        std::setlocale(LC_CTYPE, "C");
+        for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return codeset == "utf-8" || codeset == "utf8";
+    }();
+    return utf8;
+}
+
+bool SameTerminal(int a, int b) {
+    struct stat first {
+    }, second{};
+    return isatty(a) != 0 && isatty(b) != 0 && fstat(a, &first) == 0 && fstat(b, &second) == 0 &&
+           first.st_rdev == second.st_rdev;
+}
+
 constexpr Services RealServices{WriteFd,
                                 ReadStdin,
                                 SleepSeconds,
@@ -116,7 +145,10 @@ constexpr Services RealServices{WriteFd,
                                 SetModes,
                                 OpenTerminalInput,
                                 ReadInput,
-                                signals::InstallHandlers};
+                                signals::InstallHandlers,
+                                TerminalType,
+                                LocaleIsUtf8,
+                                SameTerminal};
 
 // Constant-initialised, so a test host installed by a static initialiser
 // elsewhere is never overwritten.

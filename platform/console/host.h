@@ -56,6 +56,12 @@ struct Services {
     // the end of the program) and runs `restore` at exit. The real host
     // installs the handlers of signals.cpp; a test host runs none.
     void (*catchSignals)(void (*restore)());
+    // The terminal's type (TERM); nullptr when unset.
+    const char* (*terminalType)();
+    // The locale's character set (LC_ALL, LC_CTYPE, LANG) is UTF-8.
+    bool (*localeIsUtf8)();
+    // Descriptors `a` and `b` are one terminal device.
+    bool (*sameTerminal)(int a, int b);
 };
 
 constexpr long Interrupted = -2;

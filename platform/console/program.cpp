@@ -52,6 +52,25 @@ void NotEnoughMemory() {
     }
 }
 
+// Messages held while the program drew, each on a line of its own below
+// what the program left (the restore ended an unfinished row).
+void WriteHeldMessages() {
+    std::string& held = console::TheConsole.heldMessages;
+    if (!held.empty()) (void)host::WriteOut(STDERR_FILENO, held.data(), held.size());
+    held.clear();
+}
+
+// A terminal whose type says it cannot place the cursor would show the
+// tool's screen as a heap of escape sequences; keys from a pipe or a file
+// still work, the screen drawn for no one.
+bool CanWorkFullScreen() {
+    if (!term::TerminalCannotDraw() || !host::Current().isTerminal(STDIN_FILENO)) return true;
+    const char* type = host::Current().terminalType();
+    HostMessage("cannot work on a terminal of type \"%s\": it cannot place the cursor",
+                type != nullptr ? type : "");
+    return false;
+}
+
 }  // namespace
 
 int CallBody(int argc, char** argv, int (*body)(int, char**)) {
@@ -78,8 +97,6 @@ void SetProgramName(const char* argv0) {
 
 void HostMessage(const char* format, ...) {
     console::FlushStdout();
-    console::SettleTerminal();
-    term::Flush();
     // Gathered whole so that it reaches standard error in one write, never
     // interleaved with another process's.
     std::string message = ProgramName().empty() ? "" : ProgramName() + ": ";
@@ -88,21 +105,28 @@ void HostMessage(const char* format, ...) {
     AppendFormatted(&message, format, args);
     va_end(args);
     message += '\n';
+    // While the program draws on a terminal, a message written there would
+    // land in its picture, cut at the edge with line wrap off, and later
+    // drawing would cover it: it waits for the restore.
+    if (term::DrawingOnTerminal()) {
+        console::TheConsole.heldMessages += message;
+        return;
+    }
     (void)host::WriteOut(STDERR_FILENO, message.data(), message.size());
-    // On the terminal the message moved the cursor and may have scrolled.
-    console::ResetConsoleTerminal();
 }
 
-int RunProgram(int argc, char** argv, int (*body)(int, char**)) {
+int RunProgram(int argc, char** argv, int (*body)(int, char**), ScreenUse use) {
     SetProgramName(argc > 0 ? argv[0] : nullptr);
-    console::StartForRealRun();
-    int status = CallBody(argc, argv, body);
+    bool fullScreen = use == ScreenUse::FullScreen;
+    console::StartForRealRun(fullScreen);
+    int status = fullScreen && !CanWorkFullScreen() ? 1 : CallBody(argc, argv, body);
     console::FlushStdout();
     if (int failed = console::StdoutFailureStatus(); failed != 0 && status == 0) status = failed;
     console::SettleTerminal();
     term::Flush();
     term::DrainCursorAnswer();
     term::Restore();
+    WriteHeldMessages();
     host::Current().programEnded();
     return status;
 }

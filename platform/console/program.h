@@ -13,9 +13,16 @@ struct ProgramEnd {
 // (or by a test).
 [[noreturn]] void ProgramExit(int status);
 
+// What a program needs of the terminal. A listing runs anywhere, as plain
+// text where there is no screen for it. A full-screen program (the tool)
+// also takes the terminal standard input and output share when there is no
+// controlling terminal, and refuses one that cannot place its cursor
+// unless its keys come from a pipe or a file.
+enum class ScreenUse { Listing, FullScreen };
+
 // Sets up the console and keyboard for a real run, calls `body`, and restores
 // the terminal however the body ends. Returns the exit status.
-int RunProgram(int argc, char** argv, int (*body)(int, char**));
+int RunProgram(int argc, char** argv, int (*body)(int, char**), ScreenUse use = ScreenUse::Listing);
 
 // Calls `body` and turns every way it can end into an exit status: what it
 // returns, the status of a ProgramExit from any depth, or 1 for an exception,

@@ -145,6 +145,10 @@ void SaveModes(const struct termios& modes) {
     HaveSaved = 1;
 }
 
+void ForgetSavedModes() {
+    HaveSaved = 0;
+}
+
 bool HaveSavedModes() {
     return HaveSaved != 0;
 }

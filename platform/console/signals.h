@@ -11,9 +11,10 @@ namespace signals {
 
 // The descriptor the handlers write the reset sequence to; -1: none.
 void UseTerminal(int fd);
-// The modes found at the start, once: what every ending sets back on
+// The modes found at the start: what every ending sets back on
 // standard input.
 void SaveModes(const struct termios& modes);
+void ForgetSavedModes();
 bool HaveSavedModes();
 const struct termios& SavedModes();
 

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
+#include "common/cp437.h"
 #include "platform/console/console_state.h"
 #include "platform/console/face.h"
 #include "platform/console/host.h"
@@ -43,10 +45,15 @@ void ApplyModes(const struct termios& modes) {
     (void)host::Current().setModes(STDIN_FILENO, modes);
 }
 
-void SaveModesOnce() {
-    if (signals::HaveSavedModes() || !host::Current().isTerminal(STDIN_FILENO)) return;
+// The modes found at the start, which every ending sets back; none when
+// the run has no terminal of its own, so that it changes no modes at all.
+void SaveModes() {
     struct termios modes {};
-    if (host::Current().getModes(STDIN_FILENO, &modes).Ok()) signals::SaveModes(modes);
+    if (HasTty() && host::Current().isTerminal(STDIN_FILENO) &&
+        host::Current().getModes(STDIN_FILENO, &modes).Ok())
+        signals::SaveModes(modes);
+    else
+        signals::ForgetSavedModes();
 }
 
 // Between key reads the terminal neither echoes nor edits lines, so keys
@@ -54,7 +61,7 @@ void SaveModesOnce() {
 // print themselves into the picture; signals still work, so Ctrl-C then
 // ends the program through the restore.
 void QuietModes() {
-    if (!State().started || !signals::HaveSavedModes()) return;
+    if (!State().started || !HasTty() || !signals::HaveSavedModes()) return;
     struct termios modes = signals::SavedModes();
     modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     modes.c_cc[VMIN] = 1;
@@ -73,6 +80,30 @@ void UseTerminal(int fd) {
     signals::UseTerminal(fd);
 }
 
+bool TypeCannotDraw(const char* type) {
+    return type == nullptr || *type == '\0' || std::strcmp(type, "dumb") == 0;
+}
+
+// The console's terminal: the controlling one when standard output is it
+// (in a pipe, a file or another terminal the listing is all there is) and
+// the program is in the foreground (else touching it would stop the
+// program with SIGTTOU). With no controlling terminal a full-screen program
+// takes the terminal its standard input and output share. -1: none.
+int ChooseTerminal(int controlling, bool fullScreen) {
+    const host::Services& host = host::Current();
+    if (State().cannotDraw) return -1;
+    if (controlling >= 0) {
+        if (!host.inForeground(controlling)) {
+            State().startedInBackground = true;
+            return -1;
+        }
+        if (!fullScreen && !host.isControllingTerminal(STDOUT_FILENO)) return -1;
+        return controlling;
+    }
+    if (fullScreen && host.sameTerminal(STDIN_FILENO, STDOUT_FILENO)) return STDOUT_FILENO;
+    return -1;
+}
+
 }  // namespace
 
 void Open() {
@@ -87,18 +118,34 @@ void Open() {
                   host::Current().terminalRows(state.ttyFd));
 }
 
-void StartRealRun() {
+void StartRealRun(bool fullScreen) {
     Open();
-    State().started = true;
+    console::TerminalState& state = State();
+    state.started = true;
+    state.cannotDraw = TypeCannotDraw(host::Current().terminalType());
+    state.asciiOnly = !host::Current().localeIsUtf8();
     signals::StartRun();
-    // The host keeps its descriptor; the console just does not use it.
-    if (State().ttyFd >= 0 && !TerminalIsOursInForeground(State().ttyFd)) {
-        UseTerminal(-1);
-        State().startedInBackground = true;
+    // The host keeps its descriptor; the console just may not use it.
+    UseTerminal(ChooseTerminal(state.ttyFd, fullScreen));
+    if (HasTty()) {
+        face::Fit(host::Current().terminalColumns(state.ttyFd),
+                  host::Current().terminalRows(state.ttyFd));
     }
-    if (!State().startedInBackground) SaveModesOnce();
+    SaveModes();
     host::Current().catchSignals(Restore);
     QuietModes();
+}
+
+bool DrawingOnTerminal() {
+    return State().started && HasTty() && !signals::Restored();
+}
+
+bool TerminalCannotDraw() {
+    return State().cannotDraw;
+}
+
+const char* ShownGlyph(unsigned char byte) {
+    return State().asciiOnly ? cp437::AsciiGlyph(byte) : cp437::Glyph(byte);
 }
 
 bool InBackground() {
@@ -167,11 +214,12 @@ int ScreenRowsFromHost() {
 // An fd opened from /dev/tty reports the generic device, not the terminal
 // behind it; tcgetsid succeeds only on our controlling terminal.
 bool StdoutIsConsoleTty() {
-    return HasTty() && host::Current().isControllingTerminal(STDOUT_FILENO);
+    return HasTty() &&
+           (State().ttyFd == STDOUT_FILENO || host::Current().isControllingTerminal(STDOUT_FILENO));
 }
 
 void KeyMode(bool raw) {
-    if (!State().started || !signals::HaveSavedModes()) return;
+    if (!State().started || !HasTty() || !signals::HaveSavedModes()) return;
     if (!raw) {
         QuietModes();
         return;

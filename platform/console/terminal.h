@@ -11,11 +11,21 @@ namespace term {
 // Takes the host's controlling terminal (if any) for console output and
 // forgets output not yet written; the terminal modes are left alone.
 void Open();
-// A real run: Open, save the terminal modes once and install the restore at
-// exit and on the terminating signals. In the background (not the
-// terminal's foreground process group) the terminal is left alone: no
-// console output, no mode change, no query.
-void StartRealRun();
+// A real run: Open, choose the console's terminal, save its modes once and
+// install the restore at exit and on the terminating signals. Without a
+// terminal for the console (see ChooseTerminal) nothing is sent to any
+// terminal and no mode changes: no console output, no query.
+// `fullScreen`: the program needs a screen to work on (the tool), so that
+// with no controlling terminal the one standard input and output share is
+// taken; a listing runs without one.
+void StartRealRun(bool fullScreen);
+// A run is drawing on a terminal that it has not yet restored.
+bool DrawingOnTerminal();
+// TERM says the terminal cannot place its cursor (unset, empty, "dumb").
+bool TerminalCannotDraw();
+// The glyph the terminal shows for a CP437 byte: UTF-8, or ASCII when the
+// locale is not UTF-8.
+const char* ShownGlyph(unsigned char byte);
 // The run started in the background: a terminal on standard input is not
 // ours to read.
 bool InBackground();

@@ -87,7 +87,10 @@ TEST(KeyboardDecode, TypedUtf8IsOneKey) {
         {"non-breaking space is 255", "\xc2\xa0", {255, End}},
         {"three bytes: a box line", "\xe2\x94\x80", {196, End}},
         {"three bytes: a full block", "\xe2\x96\x88", {219, End}},
-        {"between keys", "a\xc3\xa9" "b", {'a', 130, 'b', End}},
+        {"between keys",
+         "a\xc3\xa9"
+         "b",
+         {'a', 130, 'b', End}},
         {"lacking in CP437: no key", "x\xe2\x82\xacy\xf0\x9f\x98\x80z", {'x', 'y', 'z', End}},
         {"a picture below 128 is no control key", "\xe2\x98\xba", {End}},
         {"a lone continuation byte stays", "\xa9q", {0xA9, 'q', End}},

@@ -47,8 +47,12 @@ struct FakeState {
     bool stdoutIsTerminal = false;
     int terminalRows = 0, terminalColumns = 0;
     std::deque<std::string> terminalInput;
-    int resizeColumns = 0, resizeRows = 0;  // a resize that breaks the next key wait
-    int answerFd = -1;  // a real descriptor (of /dev/null) the console owns and closes
+    int resizeColumns = 0, resizeRows = 0;
+    std::string terminalType = "xterm";
+    bool terminalTypeSet = true;
+    bool localeUtf8 = true;
+    long modeChanges = 0;  // a resize that breaks the next key wait
+    int answerFd = -1;     // a real descriptor (of /dev/null) the console owns and closes
     struct termios stdinModes = CookedModes();
     struct termios answerModes = CookedModes();
 };
@@ -152,6 +156,7 @@ host::Status FakeSetModes(int fd, const struct termios& modes) {
     struct termios* kept = ModesOf(fd);
     if (kept == nullptr) return host::Status{ENOTTY};
     *kept = modes;
+    ++Fake.modeChanges;
     return host::Done;
 }
 
@@ -178,6 +183,19 @@ long FakeReadInput(int fd, char* buffer, size_t size, int) {
 // The test calls what a signal would; nothing is installed in its process.
 void FakeCatchSignals(void (*)()) {}
 
+const char* FakeTerminalType() {
+    return Fake.terminalTypeSet ? Fake.terminalType.c_str() : nullptr;
+}
+
+bool FakeLocaleIsUtf8() {
+    return Fake.localeUtf8;
+}
+
+// Standard input and output on the terminal are the one terminal there is.
+bool FakeSameTerminal(int a, int b) {
+    return FakeIsTerminal(a) && FakeIsTerminal(b);
+}
+
 constexpr host::Services FakeServices{FakeWrite,
                                       FakeReadKeys,
                                       FakeSleep,
@@ -194,7 +212,10 @@ constexpr host::Services FakeServices{FakeWrite,
                                       FakeSetModes,
                                       FakeOpenTerminalInput,
                                       FakeReadInput,
-                                      FakeCatchSignals};
+                                      FakeCatchSignals,
+                                      FakeTerminalType,
+                                      FakeLocaleIsUtf8,
+                                      FakeSameTerminal};
 
 void Start(int rows, bool stdoutIsScreen, bool hasTerminal) {
     host::Install(FakeServices);
@@ -262,12 +283,25 @@ void ResizeWhileWaiting(int columns, int rows) {
     Fake.resizeRows = rows;
 }
 
+void SetTerminalType(const char* type) {
+    Fake.terminalTypeSet = type != nullptr;
+    Fake.terminalType = type != nullptr ? type : "";
+}
+
+void SetLocaleUtf8(bool utf8) {
+    Fake.localeUtf8 = utf8;
+}
+
 void Suspend() {
     signals::LeaveForStop();
 }
 
 void Resume() {
     signals::NoteResume();
+}
+
+long ModeChanges() {
+    return Fake.modeChanges;
 }
 
 struct termios StdinModes() {

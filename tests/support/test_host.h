@@ -40,9 +40,15 @@ void ResizeTerminal(int columns, int rows);
 // As ResizeTerminal, arriving while the console waits for a key: the
 // next key read is broken by it, as SIGWINCH breaks a wait.
 void ResizeWhileWaiting(int columns, int rows);
+// TERM (nullptr: unset); "xterm" after a start.
+void SetTerminalType(const char* type);
+// Whether the locale's character set is UTF-8; it is after a start.
+void SetLocaleUtf8(bool utf8);
 // Ctrl-Z as the handler does it up to the stop, and fg after it.
 void Suspend();
 void Resume();
+// How many times a terminal's modes were set since the start.
+long ModeChanges();
 // The modes standard input has now (a terminal's: echo and line editing on
 // until the console changes them).
 struct termios StdinModes();
