@@ -55,15 +55,24 @@ std::uint64_t HashIgnoringCase(const char* name) {
 // Open addressing over the entries: a slot holds an entry's index plus one,
 // 0 when empty; the name itself stays in the entry's DOS name. A byte of
 // each held name's hash lets most probes pass without reading the name.
+//
+// An alias's slot also says where its numbering goes on: every number from
+// its own up to `skips` (exclusive) is taken too, for any base the alias
+// could have been made from. Bases whose shortened forms meet at one alias
+// stay together at every longer number, since the base only gets shorter as
+// numbers grow; so a base walks past the numbers other bases took in a few
+// jumps instead of one probe each. 0: not known, the next number.
 struct TakenNames {
     const std::vector<DosName>* dosNames;
     std::vector<std::uint32_t> slots;
     std::vector<unsigned char> tags;
+    std::vector<std::uint32_t> skips;
 };
 
 TakenNames MakeTakenNames(const std::vector<DosName>& dosNames, std::size_t count) {
     std::size_t size = TableSizeFor(count);
-    return {&dosNames, std::vector<std::uint32_t>(size, 0), std::vector<unsigned char>(size, 0)};
+    return {&dosNames, std::vector<std::uint32_t>(size, 0), std::vector<unsigned char>(size, 0),
+            std::vector<std::uint32_t>(size, 0)};
 }
 
 bool EqualIgnoringCase(const char* a, const char* b) {
@@ -245,20 +254,28 @@ void ClaimRealNames(const HostDirectory& dir, TakenNames* taken) {
     }
 }
 
-// The lowest free number of the entry's base and extension.
-void GiveAlias(const WaitingAlias& waiting, DosName* dosName, TakenNames* taken,
-               Counters* counters) {
+// The lowest free number of the entry's base and extension, from the
+// number after the one it gave last. The aliases walked past learn where
+// the walk ended, so the next walk through them jumps there at once.
+void GiveAlias(const WaitingAlias& waiting, DosName* dosName, TakenNames* taken, Counters* counters,
+               std::vector<std::size_t>* passed) {
     char alias[DosNameSize] = {};
-    std::uint32_t* number = CounterFor(counters, waiting.base, waiting.ext);
-    AliasWithNumber(waiting.base, waiting.ext, *number, alias);
+    std::uint32_t* counter = CounterFor(counters, waiting.base, waiting.ext);
+    std::uint32_t number = *counter;
+    AliasWithNumber(waiting.base, waiting.ext, number, alias);
     Probe probe = SlotFor(*taken, alias);
+    passed->clear();
     while (IsTaken(*taken, probe)) {
-        AliasWithNumber(waiting.base, waiting.ext, ++*number, alias);
+        passed->push_back(probe.slot);
+        number = std::max(number + 1, taken->skips[probe.slot]);
+        AliasWithNumber(waiting.base, waiting.ext, number, alias);
         probe = SlotFor(*taken, alias);
     }
-    ++*number;
     std::memcpy(dosName->text, alias, sizeof alias);
     Take(taken, probe, waiting.index);
+    for (std::size_t slot : *passed) taken->skips[slot] = number + 1;
+    taken->skips[probe.slot] = number + 1;
+    *counter = number + 1;
 }
 
 }  // namespace
@@ -284,8 +301,9 @@ void AssignDosNames(HostDirectory* dir) {
     // One counter per base and extension, so that a directory of many
     // similar names is numbered in one sweep, not searched from 1 each time.
     Counters counters;
+    std::vector<std::size_t> passed;
     for (const WaitingAlias& alias : waiting)
-        GiveAlias(alias, &dir->dosNames[alias.index], &taken, &counters);
+        GiveAlias(alias, &dir->dosNames[alias.index], &taken, &counters, &passed);
 }
 
 std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostNames) {

@@ -1,7 +1,10 @@
 // DOS names of host names: the kept 8.3 names, the aliases, CP437 conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -210,6 +213,62 @@ TEST(DosNames, LabelLinkNamesLoseTheirEscapes) {
         {"odd\\x2", "odd\\x2"}, {"not\\xZZhex", "not\\xZZhex"},
     };
     for (const NameCase& c : cases) EXPECT_EQ(dos::DecodeLabelLinkName(c.host), c.dos);
+}
+
+// The rule aliases follow, one probe per number: in byte order, each name
+// takes the lowest number, from the one after the last its base and
+// extension took, whose alias no name holds in any letter case; real 8.3
+// names hold theirs from the start. For plain names "stem.ext" only.
+std::vector<std::string> AliasesByTheRule(const std::vector<std::string>& sortedHost) {
+    auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    auto isKept = [](const std::string& name) {
+        std::size_t dot = name.find('.');
+        return dot != std::string::npos && dot <= 8 && name.size() - dot - 1 <= 3;
+    };
+    std::set<std::string> taken;
+    for (const std::string& name : sortedHost)
+        if (isKept(name)) taken.insert(upper(name));
+    std::map<std::string, unsigned> next;
+    std::vector<std::string> dosNames;
+    for (const std::string& name : sortedHost) {
+        if (isKept(name)) {
+            dosNames.push_back(name);
+            continue;
+        }
+        std::size_t dot = name.rfind('.');
+        std::string base = upper(name.substr(0, dot)).substr(0, 6);
+        std::string ext = upper(name.substr(dot + 1)).substr(0, 3);
+        unsigned& number = next.try_emplace(base + "." + ext, 1).first->second;
+        std::string alias;
+        for (;; ++number) {
+            std::string digits = std::to_string(number);
+            alias = base.substr(0, 7 - digits.size()) + "~" + digits + "." + ext;
+            if (taken.insert(alias).second) break;
+        }
+        ++number;
+        dosNames.push_back(alias);
+    }
+    return dosNames;
+}
+
+// Bases whose shortened forms meet (NE000~10 serves ten bases, NE00~100 a
+// hundred) and real names in the way: the numbers each base walks past must
+// be the ones the rule walks past.
+TEST(DosNames, ManyBasesMeetingInShortenedFormsNumberAsTheRuleSays) {
+    std::vector<std::string> names = {"ne000~12.txt", "NE00~105.TXT", "ne00~106.txt",
+                                      "ne001~40.txt"};
+    for (int base = 0; base < 200; ++base) {
+        for (int k = 0; k < 30; ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "ne%04dxx%04d.txt", base, k);
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(dos::DosNamesFor(names), AliasesByTheRule(names));
 }
 
 }  // namespace
