@@ -131,42 +131,64 @@ namespace {
 
 // The counter in a form the reader can follow: at most about 20 updates a
 // second, each sent to the terminal at once, rather than 22 bytes for every
-// entry that sat queued until reading had ended. The last count is always
-// written, so the screen ends as if every count had been.
+// entry that sat queued until reading had ended. It counts the entries the
+// search examines while it starts, then the records read; it never goes
+// back, and the last count, the true one, is always written.
 class ProgressCounter {
   public:
-    void Counted() {
+    void Count(std::int64_t count) {
+        if (count <= shown_) return;
         long long now = host::NowMillis();
         if (shown_ > 0 && now - shownAt_ < IntervalMillis) return;
         shownAt_ = now;
-        Show();
+        Show(count);
     }
     void Finished() {
-        if (shown_ != FileCount) Show();
+        if (shown_ != FileCount) Show(FileCount);
     }
 
   private:
     static constexpr long long IntervalMillis = 50;
-    void Show() {
-        shown_ = FileCount;
-        dos::cprintf("\rReading Files (%lld)", static_cast<long long>(FileCount));
+    void Show(std::int64_t count) {
+        shown_ = count;
+        dos::cprintf("\rReading Files (%lld)", static_cast<long long>(count));
         dos::FlushConsole();
     }
     std::int64_t shown_ = 0;
     long long shownAt_ = 0;
 };
 
+void CountExamined(long examined, void* counter) {
+    static_cast<ProgressCounter*>(counter)->Count(examined);
+}
+
+// The search reports to the counter for as long as it exists, however the
+// search ends.
+class ExaminedReported {
+  public:
+    explicit ExaminedReported(ProgressCounter* counter) {
+        dos::SetFindProgress(CountExamined, counter);
+    }
+    ~ExaminedReported() { dos::SetFindProgress(nullptr, nullptr); }
+    ExaminedReported(const ExaminedReported&) = delete;
+    ExaminedReported& operator=(const ExaminedReported&) = delete;
+};
+
 }  // namespace
 
 int ReadEntries() {
     dos::ffblk found{};
-    int status = dos::findfirst(Path, &found, dos::FA_LISTING);
-    int exitStatus = status != 0 ? SayWhyUnreadable() : 0;
     ProgressCounter counter;
+    int status;
+    {
+        ExaminedReported reported(&counter);
+        status = dos::findfirst(Path, &found, dos::FA_LISTING);
+    }
+    int exitStatus = status != 0 ? SayWhyUnreadable() : 0;
     while (status == 0) {
         AddEntry(&found);
         status = dos::findnext(&found);
-        counter.Counted();
+        counter.Count(FileCount);
     }
     counter.Finished();
     dos::cputs("\r");
@@ -182,8 +204,14 @@ int KovaMain(int argc, char** argv) {
     LoadExtTable();
     Path[0] = '\0';
     if (ReadOptions(argc, argv) == 1) return 0;
+    // The host looks each component up first as the user typed it, then as
+    // the host named it once the path is resolved: most Linux names are not
+    // in capitals, and the upper-cased form alone would read whole
+    // directories to find them.
+    dos::KeepTypedPath(TypedPath);
     ResolvePath();
     QueryDisk();
+    dos::KeepTypedPath(InTypedLetters().c_str());
     UpperCase(Path);
     int status = ReadEntries();
     ShowListing();

@@ -42,6 +42,13 @@ int findnext(ffblk* rec);
 // errno value of the host's: ENOENT, ENOTDIR, EACCES.
 int LastFindError();
 
+// While findfirst examines a directory's entries, it calls `progress` now
+// and then (on its own thread, never on the pool's) with how many it has
+// examined so far and `context`, for a counter to show; nullptr, the
+// default, for none.
+using FindProgress = void (*)(long examined, void* context);
+void SetFindProgress(FindProgress progress, void* context);
+
 // The host directory that a search of `pattern` reads, for a message about
 // it: as far as the host has it, then the first component it lacks as typed,
 // in UTF-8 with control characters shown as their glyphs ("/srv/nothere").
@@ -72,6 +79,11 @@ char* getcwd(char* buffer, int size);
 // The same for `drive` (0 = current, 1 = A); 0 on success, -1 for a drive that
 // does not exist (errno ENODEV) or as getcwd fails, the buffer then untouched.
 int getdrivedir(int drive, char* buffer, int size);
+// The path as the user's program had it before upper-casing it (the lister
+// upper-cases the path it lists): each component of a path resolved later
+// that is this text upper-cased is looked for first as it stood here, and
+// the directory is read only when neither form is there.
+void KeepTypedPath(const char* path);
 // 0 when `path` names a directory, which becomes the current directory;
 // non-zero otherwise. The host process's working directory never changes.
 int chdir(const char* path);

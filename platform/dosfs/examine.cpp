@@ -1,13 +1,15 @@
 // Examining a directory's entries: what stat tells of each, as a DOS record's
-// attribute byte, packed time and size. A large directory is examined on a
-// small pool of threads, each result written in its entry's own place, so the
-// records and their order are those of one serial pass.
+// attribute byte, packed time and size. A large directory, or one whose
+// stats wait on the host, is examined on a pool of threads, each result
+// written in its entry's own place, so the records and their order are
+// those of one serial pass; the pool's size fits what a stat costs.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -21,17 +23,36 @@ namespace dos {
 
 namespace {
 
-// Below a few thousand entries a thread costs more than it saves.
+using Clock = std::chrono::steady_clock;
+
+// Below a few thousand entries a thread costs more than it saves, while
+// stats are answered from memory.
 ExaminePolicy Policy = {0, 2048};
+
+FindProgress Progress = nullptr;
+void* ProgressContext = nullptr;
 
 // As many threads as the machine has cores, up to 8: past that, stat calls
 // on one directory mostly wait for each other in the kernel. Asked only
 // when a directory is large, so a small listing's start-up does not pay.
-unsigned PoolThreads() {
-    if (Policy.threads == 0)
-        Policy.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    return Policy.threads;
+unsigned ComputingThreads() {
+    static const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return cores;
 }
+
+// A stat that waits (on the network, a FUSE daemon, a cold disk) uses no
+// core while it waits, so many more may wait at once. What a stat costs is
+// read from the first few entries, examined one by one: their median above
+// SlowStat means waiting, not computing.
+constexpr std::size_t SampleEntries = 8;
+constexpr auto SlowStat = std::chrono::microseconds(100);
+constexpr unsigned MostWaitingThreads = 64;
+// Runs small enough that threads share out a slow directory evenly.
+constexpr std::size_t WaitingRun = 4;
+constexpr std::size_t ComputingRun = 512;
+
+// How often findfirst's thread tells its caller how far it got.
+constexpr auto ProgressInterval = std::chrono::milliseconds(10);
 
 bool IsHiddenName(const char* hostName) {
     return hostName[0] == '.' && std::strcmp(hostName, ".") != 0 &&
@@ -78,36 +99,109 @@ Examined ExaminedOfUnknown(unsigned char dirType, const char* hostName) {
     return found;
 }
 
-// The entries [first, last) of the list.
-void ExamineRange(int dirFd, const HostDirectory& dir, const std::uint32_t* chosen,
-                  std::size_t first, std::size_t last, ExaminedBlocks* out) {
+// One directory's examination: the entries chosen, where results go, and
+// how far the threads have got.
+struct Examination {
+    int dirFd;
+    const HostDirectory& dir;
+    const std::uint32_t* chosen;  // null: every entry
+    std::size_t count;
+    ExaminedBlocks* out;
+    std::atomic<std::size_t> next{0};  // the first entry no thread has taken
+    std::atomic<std::size_t> done{0};  // entries examined
+    Clock::time_point reported{};
+};
+
+void ExamineAt(Examination& job, std::size_t k, PackedTime* packed) {
+    const HostEntry& entry = job.dir.entries[job.chosen ? job.chosen[k] : k];
+    job.out->At(k) = ExamineOne(job.dirFd, entry.dirType, HostNameOf(job.dir, entry), packed);
+}
+
+// The entries [first, last).
+void ExamineRange(Examination& job, std::size_t first, std::size_t last) {
     PackedTime packed{};
-    for (std::size_t k = first; k < last; ++k) {
-        const HostEntry& entry = dir.entries[chosen ? chosen[k] : k];
-        out->At(k) = ExamineOne(dirFd, entry.dirType, HostNameOf(dir, entry), &packed);
+    for (std::size_t k = first; k < last; ++k) ExamineAt(job, k, &packed);
+    job.done += last - first;
+}
+
+// Called on findfirst's own thread only, so the caller's progress counter
+// never runs on a pool thread.
+void Report(Examination& job) {
+    if (!Progress) return;
+    Clock::time_point now = Clock::now();
+    if (now - job.reported < ProgressInterval) return;
+    job.reported = now;
+    Progress(static_cast<long>(job.done.load()), ProgressContext);
+}
+
+// Takes runs of entries until none are left.
+void Work(Examination& job, std::size_t run, bool reports) {
+    for (std::size_t first; (first = job.next.fetch_add(run)) < job.count;) {
+        ExamineRange(job, first, std::min(first + run, job.count));
+        if (reports) Report(job);
     }
 }
 
-// Workers take runs of entries from a shared counter until none are left;
-// the caller's thread works too, so the pool failing to start only slows it.
-void ExamineInParallel(int dirFd, const HostDirectory& dir, const std::uint32_t* chosen,
-                       std::size_t count, ExaminedBlocks* out) {
-    constexpr std::size_t Run = 512;
-    std::atomic<std::size_t> nextRun{0};
-    auto work = [&] {
-        for (std::size_t first; (first = nextRun.fetch_add(Run)) < count;)
-            ExamineRange(dirFd, dir, chosen, first, std::min(first + Run, count), out);
-    };
+// The first entries one by one, each timed: the median time of one.
+Clock::duration ExamineSample(Examination& job) {
+    std::size_t sample = std::min(SampleEntries, job.count);
+    Clock::duration took[SampleEntries];
+    PackedTime packed{};
+    for (std::size_t k = 0; k < sample; ++k) {
+        Clock::time_point start = Clock::now();
+        ExamineAt(job, k, &packed);
+        took[k] = Clock::now() - start;
+    }
+    job.next = sample;
+    job.done = sample;
+    std::nth_element(took, took + sample / 2, took + sample);
+    return took[sample / 2];
+}
+
+struct Pool {
+    unsigned threads;
+    std::size_t run;
+};
+
+// Waiting stats get a thread for every few entries left, up to the bound;
+// computing ones the machine's cores, once the directory is large.
+Pool PoolFor(Examination& job) {
+    if (Policy.threads != 0)
+        return {job.count >= Policy.minimumEntries ? Policy.threads : 1u, ComputingRun};
+    if (job.count <= SampleEntries) return {1, ComputingRun};
+    if (ExamineSample(job) > SlowStat) {
+        std::size_t left = job.count - job.next;
+        auto threads = static_cast<unsigned>(
+            std::clamp<std::size_t>(left / WaitingRun, 1, MostWaitingThreads));
+        return {threads, WaitingRun};
+    }
+    return {job.count >= Policy.minimumEntries ? ComputingThreads() : 1u, ComputingRun};
+}
+
+// Workers take runs from a shared counter until none are left; the caller's
+// thread works too, so the pool failing to start only slows it.
+void ExamineInParallel(Examination& job, const Pool& size) {
     std::vector<std::thread> pool;
     // Reserved first: a vector growing while threads run could throw with
     // joinable threads inside, which ends the program.
-    pool.reserve(PoolThreads());
+    pool.reserve(size.threads);
     try {
-        for (unsigned i = 1; i < PoolThreads(); ++i) pool.emplace_back(work);
+        // Starting many threads takes a while, and the first ones are
+        // already at work: the count moves meanwhile.
+        for (unsigned i = 1; i < size.threads; ++i) {
+            pool.emplace_back([&job, &size] { Work(job, size.run, false); });
+            Report(job);
+        }
     } catch (const std::system_error&) {
         // Fewer threads than hoped: the rest is done by those that started.
     }
-    work();
+    Work(job, size.run, true);
+    // The last runs may take a while where stats wait; the count goes on
+    // moving meanwhile.
+    while (Progress && job.done < job.count) {
+        std::this_thread::sleep_for(ProgressInterval);
+        Report(job);
+    }
     for (std::thread& thread : pool) thread.join();
 }
 
@@ -151,16 +245,23 @@ void ExamineEntries(int dirFd, const HostDirectory& dir, const std::vector<std::
                     ExaminedBlocks* out) {
     std::size_t count = chosen ? chosen->size() : dir.entries.size();
     out->Resize(count);
-    const std::uint32_t* indices = chosen ? chosen->data() : nullptr;
-    if (count > 0 && count >= Policy.minimumEntries && PoolThreads() > 1) {
-        ExamineInParallel(dirFd, dir, indices, count, out);
-        return;
+    Examination job{dirFd, dir, chosen ? chosen->data() : nullptr, count, out};
+    job.reported = Clock::now();
+    Pool pool = PoolFor(job);
+    if (pool.threads > 1) {
+        ExamineInParallel(job, pool);
+    } else {
+        Work(job, pool.run, true);
     }
-    ExamineRange(dirFd, dir, indices, 0, count, out);
 }
 
 void SetExaminePolicy(const ExaminePolicy& policy) {
     Policy = policy;
+}
+
+void SetFindProgress(FindProgress progress, void* context) {
+    Progress = progress;
+    ProgressContext = context;
 }
 
 ExaminePolicy CurrentExaminePolicy() {

@@ -191,11 +191,13 @@ Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, Pack
 void ExamineEntries(int dirFd, const HostDirectory& dir, const std::vector<std::uint32_t>* chosen,
                     ExaminedBlocks* out);
 
-// How many threads examine, and from how many entries on. The machine's
-// cores set the default; tests compare the pool with one thread.
+// How many threads examine, and from how many entries on. By default
+// (threads 0) what a stat costs decides: the machine's cores, at most 8, for
+// stats answered from memory, up to 64 for stats that wait on the host;
+// tests compare a fixed pool with one thread.
 struct ExaminePolicy {
-    unsigned threads;  // 0: the machine's cores, at most 8
-    std::size_t minimumEntries;
+    unsigned threads;            // 0: as the stats' cost says
+    std::size_t minimumEntries;  // for stats answered from memory
 };
 void SetExaminePolicy(const ExaminePolicy& policy);
 ExaminePolicy CurrentExaminePolicy();

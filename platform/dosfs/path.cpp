@@ -1,7 +1,7 @@
 // DOS paths on the host: drive C: is "/", its current directory is kept here
 // (the process's own working directory is never changed), and each typed
-// component is looked up by host name, then case-insensitively, then by its
-// DOS name.
+// component is looked up by the name as typed, then by its exact name, and
+// only then in its directory: case-insensitively, then by its DOS name.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,16 +116,24 @@ int OpenErrorOr(const std::string& hostDir, int otherwise) {
 // ---- What lookups found ----
 //
 // A run resolves the same few paths again and again: the directory test,
-// getcwd, getdfree, findfirst and the label search. What a component stood
-// for is remembered, keyed by its host directory and the DOS name upper-
-// cased as the lister upper-cases the paths it was given: a..z only, since
-// a wider fold would join texts that the lookup itself tells apart. The DOS name
-// given out last wins: it is the one the lister goes on to use. A typed name
-// that is itself a host name never asks, and a remembered host name counts
-// only while the host still has it, so what is remembered never outweighs
-// what the host says now.
-std::map<std::string, std::string> RememberedHostNames;  // dir \0 DOS NAME -> host name
+// getcwd, getdfree, findfirst and the label search. What a read of a
+// directory found is remembered, keyed by its host directory and the name
+// upper-cased as the lister upper-cases the paths it was given: a..z only,
+// since a wider fold would join texts that the lookup itself tells apart.
+// Only what a fresh lookup would find again is remembered: the result of
+// reading the directory, which depends on nothing but that key, and an
+// alias given out, which no host name equals in any case. It is asked only
+// after the name as typed and the exact name were not there, as a fresh
+// lookup would read the directory only then; and a remembered host name
+// counts only while the host still has it.
+std::map<std::string, std::string> RememberedHostNames;  // dir \0 NAME -> host name
 std::map<std::string, std::string> RememberedDosNames;   // dir \0 host name -> DOS name
+
+// The path the lister had before it upper-cased it, as typed: a component
+// being resolved that differs from its counterpart there only in letter
+// case is looked for first as it stood there. Most Linux names are not in
+// capitals, and finding one by its upper-cased form reads its directory.
+std::string TypedPath;
 
 std::string KeyOf(const std::string& dir, std::string_view name) {
     std::string key = dir;
@@ -207,11 +215,31 @@ bool FindByCp437Name(const HostDirectory& dir, const std::string& component,
         hostName);
 }
 
-// The host name in `hostDir` that `component` stands for: the exact host
-// name, else what a lookup found before, else one read of the directory,
-// where a name in another letter case comes before the DOS names, which a
-// large directory makes slowly.
-int FindComponent(const std::string& hostDir, const std::string& component, std::string* hostName) {
+// The host name the typed form of a component stands for, when it is there.
+// A typed name beyond ASCII came as code page 437 bytes; typed on a UTF-8
+// terminal, it was the UTF-8 form.
+bool FindAsTyped(const std::string& hostDir, const std::string& typed, const std::string& component,
+                 std::string* hostName) {
+    if (typed.empty() || typed == component) return false;
+    struct stat info;
+    for (const std::string& name : {typed, Cp437ToUtf8(typed)}) {
+        if (disk::LinkStat(JoinHostPath(hostDir, name).c_str(), &info) == 0) {
+            *hostName = name;
+            return true;
+        }
+        if (!HasBytesBeyondAscii(typed)) break;
+    }
+    return false;
+}
+
+// The host name in `hostDir` that `component` stands for: the name as typed
+// (`typed`, empty when not known), else the exact name, else what a read of
+// the directory found before, else one read of the directory, where a name
+// in another letter case comes before the DOS names, which a large
+// directory makes slowly.
+int FindComponent(const std::string& hostDir, const std::string& component,
+                  const std::string& typed, std::string* hostName) {
+    if (FindAsTyped(hostDir, typed, component, hostName)) return 0;
     struct stat info;
     int missing = disk::LinkStat(JoinHostPath(hostDir, component).c_str(), &info);
     if (missing == 0) {
@@ -253,8 +281,28 @@ std::string DosNameInDirectory(const std::string& parentDir, const std::string& 
         return DosNamesFor({hostName}).front();
     }
     RememberedDosNames[key] = dosName;
-    RememberHostName(parentDir, dosName, hostName);
+    // An alias leads back to its entry without reading the directory again.
+    // A name kept as it is is found by its own text; remembered by its
+    // upper-cased form it would outweigh the name that reading the
+    // directory picks (aBc for ABC, where Abc is there too).
+    if (dosName != HostNameToCp437(hostName, nullptr))
+        RememberHostName(parentDir, dosName, hostName);
     return dosName;
+}
+
+// For each of `parts`, its counterpart in the typed path when the two paths
+// agree up to it but for letter case; else empty.
+std::vector<std::string> TypedFormsOf(const std::vector<std::string>& parts, bool absolute) {
+    std::vector<std::string> forms(parts.size());
+    std::string_view typed = TypedPath;
+    if (typed.size() >= 2 && typed[1] == ':') typed.remove_prefix(2);
+    if (typed.empty() || absolute != IsSeparator(typed[0])) return forms;
+    std::vector<std::string> typedParts = WithoutDots(SplitComponents(typed, IsSeparator));
+    for (std::size_t i = 0; i < parts.size() && i < typedParts.size(); ++i) {
+        if (!SameDosName(typedParts[i], parts[i])) break;
+        forms[i] = typedParts[i];
+    }
+    return forms;
 }
 
 }  // namespace
@@ -280,6 +328,7 @@ ResolvedPath ResolveDosPath(const char* dosPath) {
     }
     std::string current = absolute ? "/" : result.nearestDir;
     std::vector<std::string> parts = WithoutDots(SplitComponents(path, IsSeparator));
+    std::vector<std::string> typed = TypedFormsOf(parts, absolute);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if ((result.error = DirectoryError(current)) != 0) {
             result.failedPath = current;
@@ -291,7 +340,7 @@ ResolvedPath ResolveDosPath(const char* dosPath) {
             continue;
         }
         std::string hostName;
-        if ((result.error = FindComponent(current, parts[i], &hostName)) != 0) {
+        if ((result.error = FindComponent(current, parts[i], typed[i], &hostName)) != 0) {
             result.failedPath = JoinHostPath(current, Cp437ToUtf8(parts[i]));
             return result;
         }
@@ -319,6 +368,7 @@ void SetHostCurrentDir(const std::string& hostPath) {
     // A current directory set from outside starts a new run of lookups.
     RememberedHostNames.clear();
     RememberedDosNames.clear();
+    TypedPath.clear();
     VirtualCwd = CurrentDir{true, "", 0};
     if (!hostPath.empty() && hostPath[0] == '/') {
         VirtualCwd.hostPath = NormalizeHostPath(hostPath);
@@ -341,6 +391,10 @@ std::string HostCurrentDir() {
 int HostCurrentDirError() {
     if (!VirtualCwd.asked) SetHostCurrentDir(".");
     return VirtualCwd.error;
+}
+
+void KeepTypedPath(const char* path) {
+    TypedPath = path ? path : "";
 }
 
 int chdir(const char* path) {

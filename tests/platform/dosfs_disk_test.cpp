@@ -4,7 +4,9 @@
 // with what is known of it, in the order of one serial pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/common/misbehaving_disk.h"
@@ -32,6 +34,9 @@ class PolicyScope {
     dos::ExaminePolicy saved;
 };
 
+constexpr int Files = 400;
+constexpr std::size_t Entries = Files + 2;
+
 const dos::ExaminePolicy Serial = {1, 0};
 const dos::ExaminePolicy Pool = {4, 0};
 
@@ -54,9 +59,9 @@ std::string Unknown(const char* name, unsigned char attrib) {
 class MisbehavingDiskTest : public DosFsTest {
   protected:
     void MakeTree() {
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < Files; ++i) {
             char name[16];
-            std::snprintf(name, sizeof name, "F%02d.TXT", i);
+            std::snprintf(name, sizeof name, "F%03d.TXT", i);
             tree.File(name, i * 11,
                       dosfs_test::LocalTime(1990 + i % 30, 1 + i % 12, 1 + i % 28, i % 24, 0, 0));
         }
@@ -84,7 +89,7 @@ class MisbehavingDiskTest : public DosFsTest {
 
 TEST_F(MisbehavingDiskTest, EveryNameListedWithWhatIsKnownInTheOrderOfOneSerialPass) {
     const std::vector<std::string> healthy = Search({}, Serial);
-    ASSERT_EQ(healthy.size(), 40u + 2u);
+    ASSERT_EQ(healthy.size(), Entries);
     struct Case {
         const char* what;
         Misbehaviour misbehaviour;
@@ -92,15 +97,15 @@ TEST_F(MisbehavingDiskTest, EveryNameListedWithWhatIsKnownInTheOrderOfOneSerialP
         std::vector<std::pair<std::size_t, std::string>> changed;
     };
     const std::vector<Case> cases = {
-        {"slow", {std::chrono::microseconds(300), {}, {}}, {}},
+        {"slow", {std::chrono::microseconds(200), {}, {}}, {}},
         {"failing",
-         {{}, {"F07.TXT", "SUB2"}, {}},
-         {{7, Unknown("F07.TXT", dos::FA_ARCH)}, {41, Unknown("SUB2", dos::FA_DIREC)}}},
+         {{}, {"F007.TXT", "SUB2"}, {}},
+         {{7, Unknown("F007.TXT", dos::FA_ARCH)}, {Files + 1, Unknown("SUB2", dos::FA_DIREC)}}},
         {"vanishing",
-         {{}, {}, {"F00.TXT", "F13.TXT", "F39.TXT"}},
-         {{0, Unknown("F00.TXT", dos::FA_ARCH)},
-          {13, Unknown("F13.TXT", dos::FA_ARCH)},
-          {39, Unknown("F39.TXT", dos::FA_ARCH)}}},
+         {{}, {}, {"F000.TXT", "F213.TXT", "F399.TXT"}},
+         {{0, Unknown("F000.TXT", dos::FA_ARCH)},
+          {213, Unknown("F213.TXT", dos::FA_ARCH)},
+          {399, Unknown("F399.TXT", dos::FA_ARCH)}}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> want = healthy;
@@ -108,6 +113,43 @@ TEST_F(MisbehavingDiskTest, EveryNameListedWithWhatIsKnownInTheOrderOfOneSerialP
         EXPECT_EQ(Search(c.misbehaviour, Serial), want) << c.what << ", one thread";
         EXPECT_EQ(Search(c.misbehaviour, Pool), want) << c.what << ", a pool";
     }
+}
+
+// Stats that wait (a network file system) get more threads than the machine
+// has cores, stats answered from memory keep the small pool, and either
+// way the records are those of one serial pass.
+TEST_F(MisbehavingDiskTest, PoolGrowsOnlyForStatsThatWait) {
+    const std::vector<std::string> serial = Search({}, Serial);
+    const dos::ExaminePolicy byCost = {0, 2048};
+    EXPECT_EQ(Search({std::chrono::milliseconds(2), {}, {}}, byCost), serial);
+    EXPECT_GT(MisbehavingDisk::MostAtOnce(), 8) << "waiting stats";
+    EXPECT_EQ(Search({}, byCost), serial);
+    EXPECT_EQ(MisbehavingDisk::MostAtOnce(), 1) << "a small directory of fast stats";
+}
+
+// The search tells its caller how far examining has got, on the caller's
+// own thread, in counts that never go back and never pass the entries.
+TEST_F(MisbehavingDiskTest, ProgressComesOnTheCallersThreadAndOnlyGrows) {
+    struct Seen {
+        std::vector<long> counts;
+        bool otherThread = false;
+        std::thread::id caller = std::this_thread::get_id();
+    } seen;
+    dos::SetFindProgress(
+        [](long examined, void* context) {
+            auto* s = static_cast<Seen*>(context);
+            s->counts.push_back(examined);
+            if (std::this_thread::get_id() != s->caller) s->otherThread = true;
+        },
+        &seen);
+    std::vector<std::string> records =
+        Search({std::chrono::milliseconds(20), {}, {}}, dos::ExaminePolicy{0, 2048});
+    dos::SetFindProgress(nullptr, nullptr);
+    EXPECT_EQ(records.size(), Entries);
+    EXPECT_FALSE(seen.otherThread);
+    ASSERT_GE(seen.counts.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(seen.counts.begin(), seen.counts.end()));
+    EXPECT_LE(seen.counts.back(), static_cast<long>(Entries));
 }
 
 }  // namespace

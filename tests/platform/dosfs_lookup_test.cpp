@@ -17,14 +17,17 @@ using dosfs_test::DosFsTest;
 using dosfs_test::FindNames;
 using Names = std::vector<std::string>;
 
-// The lister's steps: chdir there, take the DOS path, chdir back, then
-// search the path upper-cased, as the lister prints and searches it.
+// The lister's steps: keep the text as typed, chdir there, take the DOS
+// path, chdir back, then keep that path's text and search it upper-cased,
+// as the lister prints and searches it.
 Names ListAsTheListerDoes(const std::string& typed) {
     char saved[4096], path[4096];
+    dos::KeepTypedPath(typed.c_str());
     EXPECT_EQ(dos::getdrivedir(0, saved, sizeof saved), 0);
     if (dos::chdir(typed.c_str()) != 0) return {"(not a directory)"};
     EXPECT_EQ(dos::getdrivedir(0, path, sizeof path), 0);
     EXPECT_EQ(dos::chdir(saved), 0);
+    dos::KeepTypedPath(path);
     return FindNames(dos::UpperAscii(path) + "\\*.*", 0);
 }
 
