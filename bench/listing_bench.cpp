@@ -4,7 +4,13 @@
 //   listing_bench large <kova> <entries> <rounds>   one large directory
 //   listing_bench small <kova> <rounds>             small directories: a
 //       20-file subdirectory of the 100,000-entry directory, named plainly
-//       and with a blank, and a 20-file directory alone (start-up)
+//       and with a blank, listed from inside and typed from the parent, and
+//       a 20-file directory alone (start-up)
+//   listing_bench aliases <kova> <rounds>           150,000 names over 1,000
+//       alias bases against as many on one base, kova alone
+//   listing_bench slow <kova> <entries> <rounds> <library>   as large, with
+//       <library> preloaded into both programs (it slows every stat)
+//   listing_bench make <entries>                    only makes the directory
 //
 // The large directories are made once, with a mix of 8.3 names and long
 // names that need aliases, and sizes that vary. Both programs run detached
@@ -69,11 +75,15 @@ bool MakeSmallDirectory(const std::string& dir) {
     return true;
 }
 
+// A library preloaded into both programs, empty for none.
+std::string Preload;
+
 Measure Run(const std::vector<std::string>& command, const std::string& cwd) {
     auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
         setsid();
+        if (!Preload.empty()) setenv("LD_PRELOAD", Preload.c_str(), 1);
         if (chdir(cwd.c_str()) != 0) _exit(126);
         int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, 0);
@@ -117,9 +127,14 @@ struct Pair {
 // Alternating rounds, so that a change in the machine's load meets both.
 // No CPU is pinned: the find service may stat on several cores, which is
 // part of what is measured.
-Pair Compare(const std::string& kova, const std::string& cwd, int rounds) {
-    const std::vector<std::string> lister = {kova, "/t", "/p"};
-    const std::vector<std::string> ls = {"ls", "-l"};
+Pair Compare(const std::string& kova, const std::string& cwd, int rounds,
+             const std::string& typed = "") {
+    std::vector<std::string> lister = {kova, "/t", "/p"};
+    std::vector<std::string> ls = {"ls", "-l"};
+    if (!typed.empty()) {
+        lister.push_back(typed);
+        ls.push_back(typed);
+    }
     Run(lister, cwd);  // warm the caches for both
     Run(ls, cwd);
     std::vector<Measure> kovaRuns, lsRuns;
@@ -166,7 +181,75 @@ int Small(const std::string& kova, int rounds) {
     }
     PrintRow("20 files in a 100,000-entry parent, subdir", Compare(kova, plain, rounds), false);
     PrintRow("20 files in a 100,000-entry parent, Sub Folder", Compare(kova, blank, rounds), false);
+    // As Linux users type it, from the parent: the name in its own case.
+    PrintRow("typed in the 100,000-entry parent, subdir", Compare(kova, parent, rounds, "subdir"),
+             false);
+    PrintRow("typed in the 100,000-entry parent, Sub Folder",
+             Compare(kova, parent, rounds, "Sub Folder"), false);
     PrintRow("20-file directory (start-up)", Compare(kova, alone, rounds), false);
+    return 0;
+}
+
+// `count` names made by `name(i)`, once.
+template <typename Name>
+bool MakeNamedDirectory(const std::string& dir, int count, Name name) {
+    std::string stamp = dir + "/.complete-" + std::to_string(count);
+    if (access(stamp.c_str(), F_OK) == 0) return true;
+    mkdir(dir.c_str(), 0755);
+    for (int i = 0; i < count; ++i)
+        if (!MakeFile(dir + "/" + name(i), 0)) return false;
+    return MakeFile(stamp, 0);
+}
+
+Measure MedianRun(const std::vector<std::string>& command, const std::string& cwd, int rounds) {
+    Run(command, cwd);
+    std::vector<Measure> runs;
+    for (int round = 0; round < rounds; ++round) runs.push_back(Run(command, cwd));
+    return Median(runs);
+}
+
+// Aliases cost what their names do, however many bases share the shortened
+// forms: 1,000 bases of 150 names each against 150,000 names on one base.
+int Aliases(const std::string& kova, int rounds) {
+    constexpr int Names = 150000;
+    const std::string bases = "/tmp/korvala-bench-bases", one = "/tmp/korvala-bench-onebase";
+    bool made = MakeNamedDirectory(bases, Names,
+                                   [](int i) {
+                                       char name[32];
+                                       std::snprintf(name, sizeof name, "ne%04dxx%04d.txt",
+                                                     i % 1000, i / 1000);
+                                       return std::string(name);
+                                   }) &&
+                MakeNamedDirectory(one, Names, [](int i) {
+                    char name[32];
+                    std::snprintf(name, sizeof name, "onebase%06d.txt", i);
+                    return std::string(name);
+                });
+    if (!made) {
+        std::perror("making the directories");
+        return 1;
+    }
+    const std::vector<std::string> lister = {kova, "/t", "/p"};
+    Measure many = MedianRun(lister, bases, rounds), single = MedianRun(lister, one, rounds);
+    std::printf("%-44s kova %8.4f s  one base %8.4f s  ratio %5.2f\n",
+                "150,000 names over 1,000 bases", many.seconds, single.seconds,
+                many.seconds / single.seconds);
+    return 0;
+}
+
+// Both programs with every stat slowed by the preloaded library.
+int Slow(const std::string& kova, int entries, int rounds, const std::string& library) {
+    std::string dir = LargeDirectory(entries);
+    if (!MakeLargeDirectory(dir, entries)) {
+        std::perror("making the directory");
+        return 1;
+    }
+    Preload = library;
+    const char* delay = std::getenv("KORVALA_STAT_DELAY_US");
+    std::string label = std::to_string(entries) + " entries, each stat slowed by " +
+                        (delay ? delay : "1000") + " us";
+    PrintRow(label.c_str(), Compare(kova, dir, rounds), false);
+    Preload.clear();
     return 0;
 }
 
@@ -176,6 +259,14 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "large") == 0)
         return Large(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (argc == 4 && std::strcmp(argv[1], "small") == 0) return Small(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: listing_bench large KOVA ENTRIES ROUNDS | small KOVA ROUNDS\n");
+    if (argc == 4 && std::strcmp(argv[1], "aliases") == 0)
+        return Aliases(argv[2], std::atoi(argv[3]));
+    if (argc == 6 && std::strcmp(argv[1], "slow") == 0)
+        return Slow(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+    if (argc == 3 && std::strcmp(argv[1], "make") == 0)
+        return MakeLargeDirectory(LargeDirectory(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
+    std::fprintf(stderr,
+                 "usage: listing_bench large KOVA ENTRIES ROUNDS | small KOVA ROUNDS |"
+                 " aliases KOVA ROUNDS | slow KOVA ENTRIES ROUNDS LIBRARY | make ENTRIES\n");
     return 2;
 }

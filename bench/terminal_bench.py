@@ -3,8 +3,12 @@
 
   terminal_bench.py viewer KOVA    bytes per Down key in the viewer, on a
                                    full screen of four columns
-  terminal_bench.py progress KOVA  the "Reading Files" counter while a
-                                   100,000-entry directory is read
+  terminal_bench.py progress KOVA DIR  the "Reading Files" counter while a
+                                   large directory is read: its updates,
+                                   and the longest wait between two
+
+KORVALA_BENCH_PRELOAD names a library preloaded into kova alone (one that
+slows its stats).
 
 The start-up cursor query is answered at once, as a terminal would.
 """
@@ -28,6 +32,8 @@ def start(argv, cwd, stdout_null=False):
         os.chdir(cwd)
         os.environ["TERM"] = "xterm"
         os.environ.pop("KOVA", None)
+        if os.environ.get("KORVALA_BENCH_PRELOAD"):
+            os.environ["LD_PRELOAD"] = os.environ["KORVALA_BENCH_PRELOAD"]
         if stdout_null:
             null = os.open("/dev/null", os.O_WRONLY)
             os.dup2(null, 1)
@@ -88,9 +94,9 @@ def viewer(kova):
           % ("viewer, four columns, 80 x 25", moved // presses, first))
 
 
-def progress(kova):
+def progress(kova, directory):
     began = time.monotonic()
-    pid, fd = start([kova, "/t", "/p"], "/tmp/korvala-bench-100000", stdout_null=True)
+    pid, fd = start([kova, "/t", "/p"], directory, stdout_null=True)
     log = []
     while read_until_quiet(fd, 5.0, log):
         pass
@@ -100,10 +106,18 @@ def progress(kova):
     updates = data.count(b"Reading Files")
     times = [t for t, d in log if b"Reading Files" in d]
     shown = (times[0] - began) if times else 0.0
-    print("%-44s %d updates, %d bytes, %.1f a second; first at %.2f s of %.2f s"
-          % ("progress counter, 100,000 entries", updates, len(data),
-             updates / (ended - began), shown, ended - began))
+    # The longest the counter stood still, from the start to its last update.
+    marks = [began] + times
+    still = max(b - a for a, b in zip(marks, marks[1:])) if times else ended - began
+    label = "progress counter, %s" % os.path.basename(directory)
+    if os.environ.get("KORVALA_BENCH_PRELOAD"):
+        label += " (slowed)"
+    print("%-44s %d updates, %.1f a second; first at %.2f s, longest still %.2f s, of %.2f s"
+          % (label, updates, updates / (ended - began), shown, still, ended - began))
 
 
 if __name__ == "__main__":
-    {"viewer": viewer, "progress": progress}[sys.argv[1]](sys.argv[2])
+    if sys.argv[1] == "viewer":
+        viewer(sys.argv[2])
+    else:
+        progress(sys.argv[2], sys.argv[3])
