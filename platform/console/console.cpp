@@ -145,8 +145,11 @@ void StartForRealRun(bool fullScreen) {
     ResetStdout(term::StdoutIsConsoleTty());
     ResetKeyboard();
     // Typed before the answer: the program's own keys when it reads that
-    // terminal; otherwise they were meant for no one this program knows.
-    if (host::Current().isControllingTerminal(STDIN_FILENO)) KeepTypedKeys(typed);
+    // terminal; otherwise they go back to it at the end.
+    if (host::Current().isControllingTerminal(STDIN_FILENO))
+        KeepTypedKeys(typed);
+    else
+        term::KeepTypedAhead(typed);
 }
 
 }  // namespace console

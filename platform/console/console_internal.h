@@ -45,5 +45,9 @@ void ResetStdout(bool landsOnScreen);
 void ResetKeyboard();
 // Bytes typed before the keyboard started reading: its first keys.
 void KeepTypedKeys(const std::string& bytes);
+// Bytes typed on the controlling terminal that the keyboard read but did
+// not decode, taken from it: the user's, to give back at the end. None
+// when keys come from a pipe or a file.
+std::string TakeUnreadTypedKeys();
 
 }  // namespace console

@@ -74,6 +74,9 @@ struct AnswerState {
     // come, so that a late one is not printed on the screen.
     host::FdHandle input;
     long long askedAtMillis = 0;
+    // Typed before or around the answer and read by no key wait (standard
+    // input is elsewhere, or the program had ended): given back at the end.
+    std::string typedAhead;
 };
 
 // keyboard.cpp: key codes ready for getch and the bytes behind them.

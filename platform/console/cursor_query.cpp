@@ -94,6 +94,16 @@ bool AskCursor(int& x, int& y, std::string* typed) {
     return true;
 }
 
+void KeepTypedAhead(const std::string& bytes) {
+    State().typedAhead += bytes;
+}
+
+std::string TakeTypedAhead() {
+    std::string taken;
+    taken.swap(State().typedAhead);
+    return taken;
+}
+
 void AwaitCursorAnswer() {
     State().scanner = CursorAnswerScanner{};
     State().due = true;
@@ -120,8 +130,8 @@ void ReleaseCursorAnswerStart(std::string* keys) {
 
 void DrainCursorAnswer() {
     if (!State().due) return;
-    std::string dropped;  // typed after the last key was read: the program has ended
-    ReadAnswerUntil(LateAnswerMillis, &dropped);
+    // Typed after the last key was read: the shell's, given back at the end.
+    ReadAnswerUntil(LateAnswerMillis, &State().typedAhead);
     State().due = false;
     CloseInput(true);
 }

@@ -129,6 +129,14 @@ bool SameTerminal(int a, int b) {
            first.st_rdev == second.st_rdev;
 }
 
+Status GiveBackKeys(const char* bytes, std::size_t size) {
+    FdHandle terminal(open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (!terminal.IsOpen()) return Failed();
+    for (std::size_t i = 0; i < size; ++i)
+        if (ioctl(terminal.Get(), TIOCSTI, bytes + i) != 0) return Failed();
+    return Done;
+}
+
 constexpr Services RealServices{WriteFd,
                                 ReadStdin,
                                 SleepSeconds,
@@ -148,7 +156,8 @@ constexpr Services RealServices{WriteFd,
                                 signals::InstallHandlers,
                                 TerminalType,
                                 LocaleIsUtf8,
-                                SameTerminal};
+                                SameTerminal,
+                                GiveBackKeys};
 
 // Constant-initialised, so a test host installed by a static initialiser
 // elsewhere is never overwritten.

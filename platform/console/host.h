@@ -62,6 +62,10 @@ struct Services {
     bool (*localeIsUtf8)();
     // Descriptors `a` and `b` are one terminal device.
     bool (*sameTerminal)(int a, int b);
+    // Puts `bytes` back into the controlling terminal's input, as if typed
+    // (TIOCSTI), for the shell to read after the program. Kernels may
+    // refuse it (dev.tty.legacy_tiocsti = 0).
+    Status (*giveBackKeys)(const char* bytes, std::size_t size);
 };
 
 constexpr long Interrupted = -2;

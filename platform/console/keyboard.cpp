@@ -116,6 +116,15 @@ void KeepTypedKeys(const std::string& bytes) {
     AppendUndecoded(bytes);
 }
 
+std::string TakeUnreadTypedKeys() {
+    if (!StdinIsOurTerminal()) return "";
+    std::string unread(Undecoded());
+    State().bytes.clear();
+    State().front = 0;
+    State().scanned = 0;
+    return unread;
+}
+
 void ResetKeyboard() {
     State().codes.clear();
     State().bytes.clear();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/cp437.h"
+#include "platform/console/console_internal.h"
 #include "platform/console/console_state.h"
 #include "platform/console/face.h"
 #include "platform/console/host.h"
@@ -78,6 +79,14 @@ bool TerminalIsOursInForeground(int fd) {
 void UseTerminal(int fd) {
     State().ttyFd = fd;
     signals::UseTerminal(fd);
+}
+
+// Keys typed ahead of a run that never read them are the shell's: back in
+// the terminal's input, while echo is still off so that they do not show
+// twice. Where the kernel refuses, they are lost as before.
+void GiveBackTypedKeys() {
+    std::string keys = console::TakeUnreadTypedKeys() + TakeTypedAhead();
+    if (HasTty() && !keys.empty()) (void)host::Current().giveBackKeys(keys.data(), keys.size());
 }
 
 bool TypeCannotDraw(const char* type) {
@@ -242,6 +251,7 @@ void Restore() {
     // must still find the restore undone and do it itself.
     Flush();
     signals::MarkRestored();
+    GiveBackTypedKeys();
     signals::ResetTerminal();
     // The model takes the prompt's line end too, so that it still holds
     // what the terminal shows.

@@ -65,6 +65,9 @@ bool HoldingCursorAnswerStart();
 void ReleaseCursorAnswerStart(std::string* keys);
 // At the end: an answer still due is waited for a little and read away.
 void DrainCursorAnswer();
+// Keys typed ahead that no key wait will read, and taking them all back.
+void KeepTypedAhead(const std::string& bytes);
+std::string TakeTypedAhead();
 // Standard output is the very terminal the console writes to.
 bool StdoutIsConsoleTty();
 

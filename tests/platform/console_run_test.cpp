@@ -99,6 +99,46 @@ TEST(ConsoleRun, CursorAnswerIsReadWheneverItComesAndTypedKeysAreKept) {
     }
 }
 
+int ReadOneKey(int, char**) {
+    Saw.keys = {dos::getch()};
+    return 0;
+}
+
+int ReadNoKey(int, char**) {
+    dos::cputs("listed");
+    return 0;
+}
+
+// Keys typed before or during a run that did not read them are the shell's:
+// back in the terminal's input at the end, in the order typed.
+TEST(ConsoleRun, KeysTypedAheadAndNotReadAreGivenBack) {
+    struct Case {
+        const char* name;
+        int (*body)(int, char**);
+        std::vector<std::string> terminalReads;
+        bool stdinIsTerminal;
+        std::string keys;  // standard input
+        std::string givenBack;
+    };
+    const std::vector<Case> cases = {
+        {"a run that reads no key", ReadNoKey, {"ls\r\x1b[7;3R"}, true, "", "ls\r"},
+        {"a run that reads one", ReadOneKey, {"abc\x1b[7;3R"}, true, "", "bc"},
+        {"and what it read beyond them", ReadOneKey, {"\x1b[7;3R"}, true, "xyz", "yz"},
+        {"keys from a pipe are not typed", ReadOneKey, {"ls\r\x1b[7;3R"}, false, "xyz", "ls\r"},
+        {"typed while the answer was late", ReadNoKey, {"", "ls\r\x1b[7;3R"}, true, "", "ls\r"},
+        {"nothing typed", ReadNoKey, {"\x1b[7;3R"}, true, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testhost::StartWithTerminal(25, true);
+        testhost::KeysFromTerminal(c.stdinIsTerminal);
+        testhost::ScriptTerminalInput(c.terminalReads);
+        testhost::ScriptKeys(c.keys);
+        RunAsProgram(c.body);
+        EXPECT_EQ(testhost::TakeGivenBackKeys(), c.givenBack);
+    }
+}
+
 // Rows numbered from the top, the cursor left on the last one.
 void DrawNumberedRows() {
     dos::clrscr();

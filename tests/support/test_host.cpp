@@ -51,8 +51,9 @@ struct FakeState {
     std::string terminalType = "xterm";
     bool terminalTypeSet = true;
     bool localeUtf8 = true;
-    long modeChanges = 0;  // a resize that breaks the next key wait
-    int answerFd = -1;     // a real descriptor (of /dev/null) the console owns and closes
+    long modeChanges = 0;
+    std::string givenBack;  // a resize that breaks the next key wait
+    int answerFd = -1;      // a real descriptor (of /dev/null) the console owns and closes
     struct termios stdinModes = CookedModes();
     struct termios answerModes = CookedModes();
 };
@@ -191,6 +192,11 @@ bool FakeLocaleIsUtf8() {
     return Fake.localeUtf8;
 }
 
+host::Status FakeGiveBackKeys(const char* bytes, size_t size) {
+    Fake.givenBack.append(bytes, size);
+    return host::Done;
+}
+
 // Standard input and output on the terminal are the one terminal there is.
 bool FakeSameTerminal(int a, int b) {
     return FakeIsTerminal(a) && FakeIsTerminal(b);
@@ -215,7 +221,8 @@ constexpr host::Services FakeServices{FakeWrite,
                                       FakeCatchSignals,
                                       FakeTerminalType,
                                       FakeLocaleIsUtf8,
-                                      FakeSameTerminal};
+                                      FakeSameTerminal,
+                                      FakeGiveBackKeys};
 
 void Start(int rows, bool stdoutIsScreen, bool hasTerminal) {
     host::Install(FakeServices);
@@ -298,6 +305,10 @@ void Suspend() {
 
 void Resume() {
     signals::NoteResume();
+}
+
+std::string TakeGivenBackKeys() {
+    return Taken(Fake.givenBack);
 }
 
 long ModeChanges() {

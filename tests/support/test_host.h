@@ -47,6 +47,8 @@ void SetLocaleUtf8(bool utf8);
 // Ctrl-Z as the handler does it up to the stop, and fg after it.
 void Suspend();
 void Resume();
+// What the console put back into the terminal's input since the last call.
+std::string TakeGivenBackKeys();
 // How many times a terminal's modes were set since the start.
 long ModeChanges();
 // The modes standard input has now (a terminal's: echo and line editing on
