@@ -7,9 +7,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/console/background.h"
 #include "platform/console/console_internal.h"
 #include "platform/console/face.h"
 #include "platform/console/host.h"
@@ -139,6 +141,10 @@ void StartForRealRun(bool fullScreen) {
         x = 1;
         y = rows;
     }
+    // The background's answer comes before the cursor's, among what was typed.
+    std::optional<bool> light = term::TakeBackgroundAnswer(&typed);
+    if (!light) light = term::LightFromColorFgBg(std::getenv("COLORFGBG"));
+    term::SetLightBackground(term::HasTty() && light.value_or(false));
     screen::ModelReset(rows, x, y);
     ResetConsoleTerminal();
     term::Append(face::Start());

@@ -58,6 +58,8 @@ struct TerminalState {
     bool cannotDraw = false;
     // The locale is not UTF-8: the terminal gets ASCII only.
     bool asciiOnly = false;
+    // The terminal's background is light: every colour is sent explicitly.
+    bool lightBackground = false;
     int ttyFd = -1;  // the host's descriptor for the terminal; -1: none
     std::string pending;
     int drawnAttribute = -1;  // what the terminal draws in now; -1 unknown

@@ -3,6 +3,7 @@
 // terminal's input for the shell or the next program to find as typing.
 #include <termios.h>
 
+#include "platform/console/background.h"
 #include "platform/console/clock.h"
 #include "platform/console/console_state.h"
 #include "platform/console/cursor_answer.h"
@@ -79,6 +80,7 @@ bool AskCursor(int& x, int& y, std::string* typed) {
     state.scanner = CursorAnswerScanner{};
     state.due = false;
     state.askedAtMillis = host::NowMillis();
+    Append(vt::AskBackground);
     Append(vt::AskCursorPosition);
     Flush();
     bool found = ReadAnswerUntil(AnswerMillis, typed);
@@ -130,8 +132,12 @@ void ReleaseCursorAnswerStart(std::string* keys) {
 
 void DrainCursorAnswer() {
     if (!State().due) return;
-    // Typed after the last key was read: the shell's, given back at the end.
-    ReadAnswerUntil(LateAnswerMillis, &State().typedAhead);
+    // Typed after the last key was read: the shell's, given back at the end;
+    // a late background answer is no one's.
+    std::string typed;
+    ReadAnswerUntil(LateAnswerMillis, &typed);
+    TakeBackgroundAnswer(&typed);
+    State().typedAhead += typed;
     State().due = false;
     CloseInput(true);
 }

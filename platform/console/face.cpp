@@ -211,7 +211,7 @@ std::string Redraw() {
         int drawn = -1;
         for (int x = 1; x <= ShownColumns(); ++x) {
             screen::Cell cell = screen::At(x, y);
-            if (cell.attr != drawn) out += vt::SgrFor(cell.attr);
+            if (cell.attr != drawn) out += vt::SgrFor(cell.attr, term::LightBackground());
             drawn = cell.attr;
             out += term::ShownGlyph(cell.ch);
         }

@@ -166,6 +166,20 @@ Decoded DecodeUtf8(std::string_view bytes, bool moreMayCome) {
     return byte != 0 ? Decoded{length, {byte}, false} : Swallowed(length);
 }
 
+// ESC ] ... BEL or ESC \: a terminal's late answer about itself (its
+// background colour), never typed; swallowed whole. A cut-off one is
+// swallowed as far as it came.
+Decoded DecodeOsc(std::string_view bytes, bool moreMayCome, size_t resumeAt) {
+    for (size_t i = std::max<size_t>(2, resumeAt); i < bytes.size(); ++i) {
+        if (bytes[i] == '\a') return Swallowed(i + 1);
+        if (bytes[i] == '\x1b') {
+            if (i + 1 < bytes.size()) return Swallowed(bytes[i + 1] == '\\' ? i + 2 : i);
+            return moreMayCome ? NeedMore(i) : Swallowed(i + 1);
+        }
+    }
+    return moreMayCome ? NeedMore(bytes.size()) : Swallowed(bytes.size());
+}
+
 int PlainCode(unsigned char byte) {
     if (byte == 127 || byte == 8) return 8;       // Backspace, however the terminal sends it
     if (byte == '\r' || byte == '\n') return 13;  // a script's line end is Enter too
@@ -182,6 +196,7 @@ Decoded DecodeKey(std::string_view bytes, bool moreMayCome, size_t resumeAt) {
     if (bytes.size() == 1) return moreMayCome ? NeedMore() : Plain(Escape);
     if (bytes[1] == '[') return DecodeCsi(bytes, moreMayCome, resumeAt);
     if (bytes[1] == 'O') return DecodeSs3(bytes, moreMayCome);
+    if (bytes[1] == ']') return DecodeOsc(bytes, moreMayCome, resumeAt);
     return Plain(Escape);
 }
 

@@ -145,6 +145,14 @@ void StartRealRun(bool fullScreen) {
     QuietModes();
 }
 
+void SetLightBackground(bool light) {
+    State().lightBackground = light;
+}
+
+bool LightBackground() {
+    return State().lightBackground;
+}
+
 bool DrawingOnTerminal() {
     return State().started && HasTty() && !signals::Restored();
 }
@@ -204,7 +212,7 @@ void Settle() {
 void UseAttribute(unsigned char attribute) {
     if (!HasTty() || State().drawnAttribute == attribute) return;
     State().drawnAttribute = attribute;
-    Append(vt::SgrFor(attribute));
+    Append(vt::SgrFor(attribute, State().lightBackground));
 }
 
 // strtol saturates where atoi would overflow; what is not a positive number

@@ -19,6 +19,10 @@ void Open();
 // with no controlling terminal the one standard input and output share is
 // taken; a listing runs without one.
 void StartRealRun(bool fullScreen);
+// The terminal's background is light (its answer to OSC 11, else
+// COLORFGBG): every attribute is drawn with explicit colours.
+void SetLightBackground(bool light);
+bool LightBackground();
 // A run is drawing on a terminal that it has not yet restored.
 bool DrawingOnTerminal();
 // TERM says the terminal cannot place its cursor (unset, empty, "dumb").

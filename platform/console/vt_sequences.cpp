@@ -11,11 +11,16 @@ int AnsiColour(int dosColour) {
     return Order[dosColour & 7] + bright;
 }
 
-std::string SgrFor(unsigned char attribute) {
+std::string SgrFor(unsigned char attribute, bool explicitColours) {
     int fg = attribute & 15;
     int bg = (attribute >> 4) & 7;
     bool blink = (attribute & 128) != 0;
     std::string sgr = "\x1b[0";
+    if (explicitColours) {
+        sgr +=
+            ";" + std::to_string(30 + AnsiColour(fg)) + ";" + std::to_string(40 + AnsiColour(bg));
+        return sgr + (blink ? ";5m" : "m");
+    }
     if (fg == 15 && bg == 0)
         sgr += ";1";
     else if (!(fg == 7 && bg == 0))

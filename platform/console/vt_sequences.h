@@ -30,6 +30,10 @@ inline constexpr const char* DefaultAttributes = "\x1b[0m";
 inline constexpr const char* AutowrapOff = "\x1b[?7l";
 // ESC [6n: ask the terminal where the cursor is; it answers ESC [row;colR.
 inline constexpr const char* AskCursorPosition = "\x1b[6n";
+// OSC 11 ? ST: ask the terminal's background colour; it answers
+// OSC 11 ; rgb:RRRR/GGGG/BBBB ending in BEL or ST, or says nothing. Sent
+// just before the cursor question, whose answer then ends the wait.
+inline constexpr const char* AskBackground = "\x1b]11;?\x1b\\";
 // What leaves the terminal usable however a program ended: whole-screen
 // scroll region, default colours, autowrap, a visible cursor. It never
 // clears, and it saves and restores the cursor around the region reset,
@@ -41,7 +45,10 @@ inline constexpr const char* Reset = "\0337\033[r\0338\033[0m\033[?7h\033[?25h";
 // light and dark themes alike; for the same reason a black background is the
 // default background, and white on black (titles, highlighted names) is the
 // default foreground in bold: bright white would vanish on a white theme.
-std::string SgrFor(unsigned char attribute);
+// `explicitColours` (a light background): every colour given, black and
+// light grey included (40, 37, 97 for white), so the DOS screen shows as
+// it was instead of in a light theme's defaults.
+std::string SgrFor(unsigned char attribute, bool explicitColours = false);
 // ESC [row;colH: cursor to column x, row y (from 1).
 std::string CursorTo(int x, int y);
 // ESC [top;bottomr: scrolling confined to rows top..bottom.

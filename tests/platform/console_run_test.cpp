@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,63 @@ TEST(ConsoleRun, KeysTypedAheadAndNotReadAreGivenBack) {
         RunAsProgram(c.body);
         EXPECT_EQ(testhost::TakeGivenBackKeys(), c.givenBack);
     }
+}
+
+int DrawYellowAndGrey(int, char**) {
+    dos::textattr(0x0E);
+    dos::cputs("size");
+    dos::textattr(0x07);
+    dos::cputs("name");
+    return 0;
+}
+
+// The background asked with the cursor question (OSC 11, answered first or
+// not at all), else COLORFGBG: on a light one every colour is explicit on
+// black; on a dark or unknown one the default-colour rules stand. Neither
+// answer is ever a key or given back.
+TEST(ConsoleRun, LightBackgroundGetsExplicitColoursOnBlack) {
+    struct Case {
+        const char* name;
+        std::string answer;     // before the cursor answer
+        const char* colorfgbg;  // nullptr: unset
+        bool light;
+    };
+    const std::vector<Case> cases = {
+        {"white, ended by ST", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\", nullptr, true},
+        {"light yellow, ended by BEL", "\x1b]11;rgb:ff/ff/e0\a", nullptr, true},
+        {"black", "\x1b]11;rgb:0000/0000/0000\x1b\\", nullptr, false},
+        {"mid grey is dark", "\x1b]11;rgb:8080/8080/8080\a", nullptr, false},
+        {"the answer wins over COLORFGBG", "\x1b]11;rgb:0/0/0\a", "0;15", false},
+        {"no answer, COLORFGBG light", "", "0;15", true},
+        {"no answer, COLORFGBG with default", "", "0;default;15", true},
+        {"no answer, COLORFGBG dark", "", "15;0", false},
+        {"no answer, COLORFGBG unreadable", "", "x", false},
+        {"nothing at all", "", nullptr, false},
+    };
+    const char* saved = std::getenv("COLORFGBG");
+    std::string keep = saved != nullptr ? saved : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.colorfgbg != nullptr)
+            setenv("COLORFGBG", c.colorfgbg, 1);
+        else
+            unsetenv("COLORFGBG");
+        testhost::StartWithTerminal(25, true);
+        testhost::KeysFromTerminal(true);
+        testhost::ScriptTerminalInput({c.answer + "ls\x1b[7;3R"});
+        RunAsProgram(DrawYellowAndGrey);
+        std::string bytes = testhost::TakeTerminalBytes();
+        EXPECT_NE(bytes.find("\x1b]11;?"), std::string::npos) << "asked";
+        EXPECT_NE(bytes.find(c.light ? "\x1b[0;93;40msize" : "\x1b[0;93msize"), std::string::npos)
+            << bytes;
+        EXPECT_NE(bytes.find(c.light ? "\x1b[0;37;40mname" : "\x1b[0mname"), std::string::npos)
+            << bytes;
+        EXPECT_EQ(testhost::TakeGivenBackKeys(), "ls");
+    }
+    if (saved != nullptr)
+        setenv("COLORFGBG", keep.c_str(), 1);
+    else
+        unsetenv("COLORFGBG");
 }
 
 // Rows numbered from the top, the cursor left on the last one.

@@ -1,0 +1,85 @@
+// Reading the terminal's background colour: the OSC 11 answer's rgb:
+// fields, their relative luminance, and the COLORFGBG fallback.
+#include "platform/console/background.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace term {
+
+namespace {
+
+constexpr std::string_view AnswerStart = "\x1b]11;";
+
+// One of rgb:'s fields, 1..4 hex digits, as 0..1.
+std::optional<double> Channel(std::string_view digits) {
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    unsigned value = 0;
+    for (char c : digits) {
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    double largest = std::pow(16.0, static_cast<double>(digits.size())) - 1;
+    return value / largest;
+}
+
+// sRGB to linear light, for the relative luminance.
+double Linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+std::optional<bool> LightFromRgb(std::string_view text) {
+    if (text.substr(0, 4) != "rgb:") return std::nullopt;
+    text.remove_prefix(4);
+    double rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        size_t slash = i < 2 ? text.find('/') : text.size();
+        if (slash == std::string_view::npos) return std::nullopt;
+        std::optional<double> channel = Channel(text.substr(0, slash));
+        if (!channel) return std::nullopt;
+        rgb[i] = *channel;
+        text.remove_prefix(i < 2 ? slash + 1 : slash);
+    }
+    double luminance = 0.2126 * Linear(rgb[0]) + 0.7152 * Linear(rgb[1]) + 0.0722 * Linear(rgb[2]);
+    return luminance > 0.5;
+}
+
+}  // namespace
+
+std::optional<bool> TakeBackgroundAnswer(std::string* bytes) {
+    std::optional<bool> light;
+    for (size_t start = bytes->find(AnswerStart); start != std::string::npos;
+         start = bytes->find(AnswerStart, start)) {
+        size_t body = start + AnswerStart.size();
+        size_t bell = bytes->find('\a', body);
+        size_t st = bytes->find("\x1b\\", body);
+        size_t end = std::min(bell, st);
+        if (end == std::string::npos) break;  // cut off: left as it came
+        light = LightFromRgb(std::string_view(*bytes).substr(body, end - body));
+        bytes->erase(start, end + (end == bell ? 1 : 2) - start);
+    }
+    return light;
+}
+
+std::optional<bool> LightFromColorFgBg(const char* value) {
+    if (value == nullptr) return std::nullopt;
+    std::string_view text = value;
+    size_t semicolon = text.rfind(';');
+    if (semicolon == std::string_view::npos) return std::nullopt;
+    std::string_view last = text.substr(semicolon + 1);
+    if (last.empty() || last.size() > 2) return std::nullopt;
+    int colour = 0;
+    for (char c : last) {
+        if (c < '0' || c > '9') return std::nullopt;
+        colour = colour * 10 + (c - '0');
+    }
+    if (colour > 15) return std::nullopt;
+    return colour == 7 || colour >= 9;
+}
+
+}  // namespace term

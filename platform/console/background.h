@@ -1,0 +1,20 @@
+// Whether the terminal's background is light: from its answer to OSC 11,
+// else from COLORFGBG. On a light one the console gives every colour
+// explicitly.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace term {
+
+// Takes every OSC 11 answer out of `bytes` (read from the terminal before
+// the cursor answer; never keys) and says whether the last one was a light
+// colour; nothing when there was none or it could not be read.
+std::optional<bool> TakeBackgroundAnswer(std::string* bytes);
+
+// COLORFGBG ("fg;bg", or "fg;default;bg"): the background a light one
+// (7, or 9..15); nothing when unset or unreadable.
+std::optional<bool> LightFromColorFgBg(const char* value);
+
+}  // namespace term
