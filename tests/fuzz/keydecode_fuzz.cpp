@@ -1,10 +1,14 @@
 // Fuzzes the key decoder with arbitrary terminal bytes: it always makes
 // progress, hands out only DOS key shapes, and gives the same keys whether
 // the bytes arrive all at once or one by one (an unfinished sequence resumed
-// where its scan stopped).
+// where its scan stopped). Then the input picks a run of keys from a table,
+// written from the rule, of every sequence a terminal sends and the DOS
+// codes each must give, mixed with plain bytes: the decoder must give
+// exactly those codes, at once and byte by byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -64,10 +68,121 @@ std::vector<int> DecodeByteByByte(std::string_view all) {
     return codes;
 }
 
+// ---- The table: what each sequence must give ----
+
+struct KnownKey {
+    std::string_view bytes;
+    std::vector<int> codes;  // empty: swallowed whole
+};
+
+constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
+              Ins = 82, Del = 83, F1 = 59;
+
+std::vector<int> Scan(int code) {
+    return {0, code};
+}
+
+const std::vector<KnownKey>& Table() {
+    static const std::vector<KnownKey> table = {
+        // Cursor keys, normal and application mode, with a modifier ignored.
+        {"\x1b[A", Scan(Up)},
+        {"\x1b[B", Scan(Down)},
+        {"\x1b[C", Scan(Right)},
+        {"\x1b[D", Scan(Left)},
+        {"\x1b[H", Scan(Home)},
+        {"\x1b[F", Scan(End)},
+        {"\x1bOA", Scan(Up)},
+        {"\x1bOB", Scan(Down)},
+        {"\x1bOC", Scan(Right)},
+        {"\x1bOD", Scan(Left)},
+        {"\x1bOH", Scan(Home)},
+        {"\x1bOF", Scan(End)},
+        {"\x1b[1;5A", Scan(Up)},
+        {"\x1b[1;2F", Scan(End)},
+        // The editing keys as ESC [ n ~, both numberings of Home and End.
+        {"\x1b[1~", Scan(Home)},
+        {"\x1b[2~", Scan(Ins)},
+        {"\x1b[3~", Scan(Del)},
+        {"\x1b[4~", Scan(End)},
+        {"\x1b[5~", Scan(PgUp)},
+        {"\x1b[6~", Scan(PgDn)},
+        {"\x1b[7~", Scan(Home)},
+        {"\x1b[8~", Scan(End)},
+        {"\x1b[3;5~", Scan(Del)},
+        // Function keys: xterm's F1..F4, the numbered F1..F10, the Linux
+        // console's F1..F5.
+        {"\x1bOP", Scan(F1)},
+        {"\x1bOQ", Scan(F1 + 1)},
+        {"\x1bOR", Scan(F1 + 2)},
+        {"\x1bOS", Scan(F1 + 3)},
+        {"\x1b[11~", Scan(F1)},
+        {"\x1b[12~", Scan(F1 + 1)},
+        {"\x1b[13~", Scan(F1 + 2)},
+        {"\x1b[14~", Scan(F1 + 3)},
+        {"\x1b[15~", Scan(F1 + 4)},
+        {"\x1b[17~", Scan(F1 + 5)},
+        {"\x1b[18~", Scan(F1 + 6)},
+        {"\x1b[19~", Scan(F1 + 7)},
+        {"\x1b[20~", Scan(F1 + 8)},
+        {"\x1b[21~", Scan(F1 + 9)},
+        {"\x1b[[A", Scan(F1)},
+        {"\x1b[[B", Scan(F1 + 1)},
+        {"\x1b[[C", Scan(F1 + 2)},
+        {"\x1b[[D", Scan(F1 + 3)},
+        {"\x1b[[E", Scan(F1 + 4)},
+        // Plain keys that are not what they seem.
+        {std::string_view("\0", 1), Scan(3)},  // Ctrl-@
+        {"\x7f", {8}},                         // Backspace as terminals send it
+        {"\b", {8}},
+        {"\r", {13}},
+        {"\n", {13}},
+        {"\x03", {3}},  // Ctrl-C read raw is a key
+        {"\t", {9}},
+        {"\xc3", {0xc3}},  // a UTF-8 lead byte is a byte here
+        {"\x1b", {27}},    // a lone Escape
+        // Sequences no key sends, or keys without a DOS code: swallowed whole,
+        // never letters.
+        {"\x1b[Z", {}},
+        {"\x1b[99~", {}},
+        {"\x1b[16~", {}},
+        {"\x1b[200~", {}},    // a paste's start
+        {"\x1b[12;40R", {}},  // a cursor position answer
+        {"\x1b[?1;2c", {}},
+        {"\x1bOx", {}},
+        {"\x1b[[F", {}},
+    };
+    return table;
+}
+
+// Each input byte picks a table entry, or (past the table) stands for a
+// plain byte of its own value. A lone Escape is Escape only when what
+// follows cannot continue it: "[" or "O" right after one is left out.
+void BuildFromTable(std::string_view input, std::string* bytes, std::vector<int>* codes) {
+    const std::vector<KnownKey>& table = Table();
+    bool afterLoneEscape = false;
+    for (char c : input) {
+        auto pick = static_cast<unsigned char>(c);
+        std::string_view piece = pick < table.size() ? table[pick].bytes : std::string_view(&c, 1);
+        if (afterLoneEscape && (piece[0] == '[' || piece[0] == 'O')) continue;
+        *bytes += piece;
+        if (pick < table.size())
+            codes->insert(codes->end(), table[pick].codes.begin(), table[pick].codes.end());
+        else
+            codes->push_back(pick == 0x7f ? 8 : pick);  // DEL is Backspace
+        afterLoneEscape = piece == "\x1b";
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     FUZZ_REQUIRE(DecodeWhole(bytes) == DecodeByteByByte(bytes));
+
+    std::string keys;
+    std::vector<int> expected;
+    BuildFromTable(bytes, &keys, &expected);
+    FUZZ_REQUIRE(DecodeWhole(keys) == expected);
+    FUZZ_REQUIRE(DecodeByteByByte(keys) == expected);
     return 0;
 }
