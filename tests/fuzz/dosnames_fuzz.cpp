@@ -1,15 +1,24 @@
-// Fuzzes DOS name and alias making for one directory's host names: every
-// entry gets a name that no other entry of the directory has, that holds no
-// control byte and fits its field, and the same names come out on every run.
-// Names differing only in letter case may both stand when both are host
-// names kept as they are ("a.txt" beside "A.TXT"); an alias never meets
-// another name in any case, and always has a base before its "~".
+// Fuzzes DOS name and alias making for one directory's host names, against
+// the rule as written here: a host name that is an 8.3 name (or a short dot
+// name) stays as it is; any other gets BASE~N[.EXT] with the base and
+// extension made from its own name (never an empty base), N the lowest
+// number its base and extension had free, given in the order of the host
+// names' bytes. No two names meet in any letter case, except two host names
+// kept as they are ("a.txt" beside "A.TXT").
+//
+// Input: host names separated by "/" or NUL. Or, when it begins with byte
+// 1, a directory too large to type: a count and a number of bases (two
+// bytes each), then three pieces separated by "/"; name i is piece 1, i
+// modulo the bases in four digits, piece 2, i in four digits, piece 3 (as
+// "ne0042xx1042.txt"). Aliases that cost names times bases show there.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dosfs/internal.h"
@@ -18,21 +27,141 @@
 
 namespace {
 
-// The input's host names: split at "/", which no host name holds, without
-// "." and "..", sorted by bytes as a directory read delivers them.
+// Names in a generated directory. Kept within what the 20-second run and
+// its per-input timeout allow for aliases of any cost the names can have.
+constexpr std::size_t MostGeneratedNames = 20'000;
+
+std::vector<std::string> GeneratedNames(std::string_view input) {
+    auto number = [&](std::size_t at) {
+        return at + 1 < input.size() ? static_cast<unsigned char>(input[at]) |
+                                           static_cast<unsigned char>(input[at + 1]) << 8
+                                     : 0;
+    };
+    std::size_t count = std::min<std::size_t>(number(1), MostGeneratedNames);
+    std::size_t bases = std::max(number(3), 1);
+    std::vector<std::string> pieces = {"", "", ""};
+    std::size_t piece = 0;
+    for (std::size_t i = 5; i < input.size() && piece < 3; ++i) {
+        if (input[i] == '/' || input[i] == '\0')
+            ++piece;
+        else if (pieces[piece].size() < 40)
+            pieces[piece] += input[i];
+    }
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) {
+        char digits[2][24];
+        std::snprintf(digits[0], sizeof digits[0], "%04zu", i % bases);
+        std::snprintf(digits[1], sizeof digits[1], "%04zu", i);
+        names.push_back(pieces[0] + digits[0] + pieces[1] + digits[1] + pieces[2]);
+    }
+    return names;
+}
+
+// The input's host names without "." and "..", sorted by bytes and each
+// once, as a directory read delivers them.
 std::vector<std::string> HostNamesOf(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> names = fuzzing::HostNamesIn(
-        std::string_view(reinterpret_cast<const char*>(data), size), 255, SIZE_MAX);
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> names = !input.empty() && input[0] == 1
+                                         ? GeneratedNames(input)
+                                         : fuzzing::HostNamesIn(input, 255, SIZE_MAX);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& name) {
+                                   return name.empty() || name == "." || name == ".." ||
+                                          name.find('/') != std::string::npos ||
+                                          name.find('\0') != std::string::npos;
+                               }),
+                names.end());
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 
-void CheckName(const std::string& dosName) {
-    FUZZ_REQUIRE(!dosName.empty() && dosName.size() < dos::DosNameSize);
-    for (unsigned char c : dosName) {
-        FUZZ_REQUIRE(c >= 0x20 && c != 0x7F);
+// ---- The rule, written from its text ----
+
+bool Allowed(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 128 ||
+           std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
+               std::string_view::npos;
+}
+
+bool AllAllowed(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return Allowed(static_cast<unsigned char>(c)); });
+}
+
+// 1 to 8 allowed characters, then optionally a dot and 1 to 3 more; or a
+// name of at most 8 that begins with "." and holds only dots and allowed
+// characters after it.
+bool StaysAsItIs(std::string_view name) {
+    if (name.size() >= 2 && name.size() <= 8 && name[0] == '.')
+        return std::all_of(name.begin() + 1, name.end(), [](char c) {
+            return c == '.' || Allowed(static_cast<unsigned char>(c));
+        });
+    std::size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    if (base.empty() || base.size() > 8 || !AllAllowed(base)) return false;
+    if (dot == std::string_view::npos) return true;
+    std::string_view ext = name.substr(dot + 1);
+    return !ext.empty() && ext.size() <= 3 && AllAllowed(ext);
+}
+
+// Blanks and dots left out, others not allowed made "_", capitals, at most
+// `limit` kept.
+std::string AliasPiece(std::string_view text, std::size_t limit) {
+    std::string piece;
+    for (char c : text) {
+        if (piece.size() == limit) break;
+        if (c == ' ' || c == '.') continue;
+        piece += Allowed(static_cast<unsigned char>(c)) ? dos::UpperDos(c) : '_';
     }
+    return piece;
+}
+
+struct Pieces {
+    std::string base;  // up to 6
+    std::string ext;   // up to 3
+};
+
+// Before and after the last dot; a last dot with only dots and blanks
+// before it starts no extension. An alias is typed back by its base, so a
+// base of nothing (a name of blanks and dots) is "_".
+Pieces PiecesOf(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    bool hasExt = dot != std::string_view::npos &&
+                  name.substr(0, dot).find_first_not_of(". ") != std::string_view::npos;
+    Pieces pieces =
+        hasExt ? Pieces{AliasPiece(name.substr(0, dot), 6), AliasPiece(name.substr(dot + 1), 3)}
+               : Pieces{AliasPiece(name, 6), ""};
+    if (pieces.base.empty()) pieces.base = "_";
+    return pieces;
+}
+
+std::string AliasOf(const Pieces& pieces, std::uint32_t number) {
+    std::string digits = std::to_string(number);
+    std::size_t room = digits.size() < 7 ? 7 - digits.size() : 0;
+    std::string alias = pieces.base.substr(0, room) + "~" + digits;
+    if (!pieces.ext.empty()) alias += "." + pieces.ext;
+    return alias;
+}
+
+// The number of `alias` when it is BASE~N[.EXT] of these pieces, else 0.
+// Neither piece holds a dot; both may hold a "~".
+std::uint32_t NumberIn(const std::string& alias, const Pieces& pieces) {
+    std::string namePart = alias.substr(0, alias.find('.'));
+    std::size_t tilde = namePart.rfind('~');
+    if (tilde == std::string::npos) return 0;
+    std::string digits = namePart.substr(tilde + 1);
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    auto number = static_cast<std::uint32_t>(std::stoul(digits));
+    return AliasOf(pieces, number) == alias ? number : 0;
+}
+
+std::string Folded(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded) c = dos::UpperDos(c);
+    return folded;
 }
 
 }  // namespace
@@ -41,19 +170,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> hostNames = HostNamesOf(data, size);
     const std::vector<std::string> dosNames = dos::DosNamesFor(hostNames);
     FUZZ_REQUIRE(dosNames.size() == hostNames.size());
-    for (const std::string& dosName : dosNames) CheckName(dosName);
-    for (std::size_t i = 0; i < dosNames.size(); ++i) {
-        bool kept = dosNames[i] == dos::HostNameToCp437(hostNames[i], nullptr);
-        // An alias is typed back by its base, so one stands before its number.
-        std::string_view namePart = std::string_view(dosNames[i]).substr(0, dosNames[i].find('.'));
-        FUZZ_REQUIRE(kept || namePart.rfind('~') > 0);
-        for (std::size_t j = i + 1; j < dosNames.size(); ++j) {
-            FUZZ_REQUIRE(dosNames[i] != dosNames[j]);
-            bool bothKept = kept && dosNames[j] == dos::HostNameToCp437(hostNames[j], nullptr);
-            FUZZ_REQUIRE(bothKept || !dos::SameIgnoringCase(dosNames[i], dosNames[j]));
+
+    // Every name folded, with the entries that hold it: names meet only
+    // when both stayed as they are.
+    std::unordered_map<std::string, std::vector<std::size_t>> holders;
+    std::vector<bool> kept(hostNames.size());
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+        bool lossy = false;
+        std::string cp437 = dos::HostNameToCp437(hostNames[i], &lossy);
+        kept[i] = !lossy && StaysAsItIs(cp437);
+        if (kept[i]) FUZZ_REQUIRE(dosNames[i] == cp437);
+        std::vector<std::size_t>& same = holders[Folded(dosNames[i])];
+        for (std::size_t other : same) FUZZ_REQUIRE(kept[i] && kept[other]);
+        same.push_back(i);
+    }
+
+    // Each alias is made of its own name's pieces; one base and extension
+    // is numbered in byte order, and a number it skipped is some other
+    // entry's name.
+    std::unordered_map<std::string, std::vector<std::uint32_t>> numbers;
+    std::unordered_map<std::string, Pieces> piecesOf;
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+        if (kept[i]) continue;
+        Pieces pieces = PiecesOf(dos::HostNameToCp437(hostNames[i], nullptr));
+        std::uint32_t number = NumberIn(dosNames[i], pieces);
+        FUZZ_REQUIRE(number >= 1);
+        std::string key = pieces.base + "." + pieces.ext;
+        std::vector<std::uint32_t>& given = numbers[key];
+        FUZZ_REQUIRE(given.empty() || number > given.back());
+        given.push_back(number);
+        piecesOf[key] = pieces;
+    }
+    for (const auto& [key, given] : numbers) {
+        std::size_t next = 0;
+        for (std::uint32_t n = 1; n <= given.back(); ++n) {
+            if (given[next] == n) {
+                ++next;
+                continue;
+            }
+            FUZZ_REQUIRE(holders.count(Folded(AliasOf(piecesOf[key], n))) != 0);
         }
     }
-    // Stable numbering: the same directory gives the same names again.
+
+    // The same directory gives the same names again.
     FUZZ_REQUIRE(dos::DosNamesFor(hostNames) == dosNames);
     return 0;
 }

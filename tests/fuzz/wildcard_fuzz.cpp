@@ -1,8 +1,15 @@
-// Fuzzes wildcard searches: a directory made of the input's names is
-// searched with the input's pattern, and what findfirst/findnext deliver must
-// be exactly the names that a small 11-character template matcher, written
+// Fuzzes wildcard searches: a folder made of the input's names is searched
+// with the input's pattern, and what findfirst/findnext deliver must be
+// exactly the names that a small 11-character template matcher, written
 // here from the rule, accepts among everything "*.*" delivers. No name
 // delivered holds a control byte.
+//
+// The folder is reached through a path, by the name the lister would type
+// (upper-cased, or its alias), and searched again: the repeated lookups go
+// through what the first ones remembered and must deliver the same, as must
+// a search from inside the folder with nothing remembered. The stat pool
+// takes every folder of 16 entries or more, and blank files pad some
+// folders past that, so its results are what is compared.
 //
 // Input: the pattern, a NUL byte, then host names separated by "/" or NUL.
 #include <fcntl.h>
@@ -15,11 +22,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dosfs/dosfs.h"
+#include "platform/dosfs/internal.h"
 #include "tests/fuzz/host_names.h"
 #include "tests/fuzz/require.h"
 #include "tests/fuzz/scratch.h"
@@ -71,6 +80,13 @@ bool ReferenceMatches(std::string_view pattern, std::string_view dosName) {
 // ---- The directory ----
 
 std::vector<std::string> Found(const std::string& pattern) {
+    // Folders of 16 entries go to the pool, as those past its usual
+    // threshold do.
+    static const bool pooled = [] {
+        dos::SetExaminePolicy({2, 16});
+        return true;
+    }();
+    (void)pooled;
     std::vector<std::string> names;
     dos::ffblk rec{};
     for (int done = dos::findfirst(pattern.c_str(), &rec, dos::FA_LISTING); done == 0;
@@ -108,6 +124,17 @@ Input Split(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+// The folder the names go in, and the DOS name the search path gives it.
+struct Folder {
+    const char* hostName;
+    const char* typed;
+};
+constexpr Folder Folders[] = {
+    {"inner", "INNER"},            // found by a scan in another case
+    {"Inner Folder", "INNERF~1"},  // found by its alias
+    {"INNER.DIR", "inner.dir"},    // typed in the other case
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in = Split(data, size);
     // A directory of its own for every input: the file system may remember
@@ -115,20 +142,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string scratch = fuzzing::ScratchDir('w');
     static unsigned long inputs = 0;
     const std::string dir = scratch + "/" + std::to_string(++inputs);
-    if (mkdir(dir.c_str(), 0755) != 0) std::abort();
-    for (const std::string& name : in.names) {
-        int fd = open((dir + "/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
+    const Folder& folder = Folders[size % std::size(Folders)];
+    const std::string inner = dir + "/" + folder.hostName;
+    if (mkdir(dir.c_str(), 0755) != 0 || mkdir(inner.c_str(), 0755) != 0) std::abort();
+    std::vector<std::string> names = in.names;
+    // A pool costs threads at every search: an eighth of the inputs are
+    // padded past its threshold, the others stay below it.
+    auto last = static_cast<unsigned char>(size > 0 ? data[size - 1] : 0);
+    std::size_t padding = last % 8 == 0 ? 16 + last / 8 % 16 : 0;
+    for (std::size_t i = 0; i < padding; ++i) names.push_back("pad" + std::to_string(i) + ".blank");
+    for (const std::string& name : names) {
+        int fd = open((inner + "/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
         if (fd >= 0) close(fd);
     }
     dos::SetHostCurrentDir(dir);
-    std::vector<std::string> all = Found("*.*");
-    std::vector<std::string> found = Found(in.pattern);
+    const std::string through = std::string(folder.typed) + "\\";
+    std::vector<std::string> all = Found(through + "*.*");
+    std::vector<std::string> found = Found(through + in.pattern);
+    FUZZ_REQUIRE(Found(through + in.pattern) == found);
     if (in.pattern.find_first_of("*?") != std::string::npos) {
         std::vector<std::string> expected;
         for (const std::string& name : all)
             if (ReferenceMatches(in.pattern, name)) expected.push_back(name);
         FUZZ_REQUIRE(found == expected);
     }
+    dos::SetHostCurrentDir(inner);
+    FUZZ_REQUIRE(Found(in.pattern) == found);
     dos::SetHostCurrentDir(".");
     fuzzing::RemoveTree(dir);
     return 0;
