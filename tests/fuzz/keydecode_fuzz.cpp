@@ -138,8 +138,25 @@ const std::vector<KnownKey>& Table() {
         {"\n", {13}},
         {"\x03", {3}},  // Ctrl-C read raw is a key
         {"\t", {9}},
-        {"\xc3", {0xc3}},  // a UTF-8 lead byte is a byte here
-        {"\x1b", {27}},    // a lone Escape
+        // Characters beyond ASCII come as UTF-8: one key, the CP437 byte of
+        // their glyph, or none when the code page lacks it (or has it only
+        // below 128, where it would read as a control key).
+        {"\xc3\xa9", {130}},       // é
+        {"\xc3\x89", {144}},       // É
+        {"\xc3\xbc", {129}},       // ü
+        {"\xc3\xb1", {164}},       // ñ
+        {"\xe2\x96\x91", {176}},   // ░
+        {"\xe2\x94\x80", {196}},   // ─
+        {"\xce\xb1", {224}},       // α
+        {"\xe2\x82\xac", {}},      // € is not in the code page
+        {"\xe2\x98\xba", {}},      // ☺ is, but at 1
+        {"\xf0\x9f\x98\x80", {}},  // an emoji
+        {"\xc3"
+         "A",
+         {0xc3, 'A'}},     // a character cut short: its bytes are keys
+        {"\xff", {0xff}},  // no UTF-8 at all
+        {"\x80", {0x80}},
+        {"\x1b", {27}},  // a lone Escape
         // Sequences no key sends, or keys without a DOS code: swallowed whole,
         // never letters.
         {"\x1b[Z", {}},
@@ -154,22 +171,30 @@ const std::vector<KnownKey>& Table() {
     return table;
 }
 
-// Each input byte picks a table entry, or (past the table) stands for a
-// plain byte of its own value. A lone Escape is Escape only when what
-// follows cannot continue it: "[" or "O" right after one is left out.
+// Each input byte below 128 picks a table entry (past the table, none);
+// one from 128 up stands for the ASCII byte 128 below it, which gives its
+// own code but for the few the rule maps. A lone Escape is Escape only when
+// what follows cannot continue it: "[" or "O" right after one is left out.
 void BuildFromTable(std::string_view input, std::string* bytes, std::vector<int>* codes) {
     const std::vector<KnownKey>& table = Table();
     bool afterLoneEscape = false;
     for (char c : input) {
         auto pick = static_cast<unsigned char>(c);
-        std::string_view piece = pick < table.size() ? table[pick].bytes : std::string_view(&c, 1);
+        char plain = static_cast<char>(pick - 128);
+        if (pick < 128 && pick >= table.size()) continue;
+        std::string_view piece = pick < 128 ? table[pick].bytes : std::string_view(&plain, 1);
         if (afterLoneEscape && (piece[0] == '[' || piece[0] == 'O')) continue;
         *bytes += piece;
-        if (pick < table.size())
-            codes->insert(codes->end(), table[pick].codes.begin(), table[pick].codes.end());
-        else
-            codes->push_back(pick == 0x7f ? 8 : pick);  // DEL is Backspace
         afterLoneEscape = piece == "\x1b";
+        if (pick < 128) {
+            codes->insert(codes->end(), table[pick].codes.begin(), table[pick].codes.end());
+        } else if (plain == 0) {
+            codes->insert(codes->end(), {0, 3});  // Ctrl-@
+        } else {
+            codes->push_back(plain == 0x7f || plain == '\b'   ? 8
+                             : plain == '\r' || plain == '\n' ? 13
+                                                              : plain);
+        }
     }
 }
 
