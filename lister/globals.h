@@ -25,16 +25,19 @@ constexpr std::int16_t ColorFiller = 101;
 
 constexpr int PathSize = 255;  // at most 254 characters and the zero
 
+// The fields in an order that leaves no padding: a listing holds one per
+// entry.
 struct FileEntry {
     char Name[13];
     char Extension[4];
-    std::int64_t Size;  // 64-bit: today's files outgrow 32 bits
+    std::uint8_t Attrib;
     std::uint16_t Time;
     std::uint16_t Date;
-    std::uint8_t Attrib;
     std::int16_t Color;
+    std::int64_t Size;  // 64-bit: today's files outgrow 32 bits
     FileEntry* Next;
 };
+static_assert(sizeof(FileEntry) == 40);
 
 // Options.
 extern std::int16_t SortType;

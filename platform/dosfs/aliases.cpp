@@ -19,9 +19,8 @@ namespace {
 constexpr std::size_t BaseLimit = 6;
 constexpr std::size_t ExtLimit = 3;
 
-// An entry whose alias waits for its number, with the pieces it is made of.
+// The pieces an entry's alias is made of, while it waits for its number.
 struct WaitingAlias {
-    std::uint32_t index;  // of the entry
     char base[BaseLimit + 1];
     char ext[ExtLimit + 1];
 };
@@ -61,7 +60,8 @@ std::uint64_t HashIgnoringCase(const char* name) {
 // could have been made from. Bases whose shortened forms meet at one alias
 // stay together at every longer number, since the base only gets shorter as
 // numbers grow; so a base walks past the numbers other bases took in a few
-// jumps instead of one probe each. 0: not known, the next number.
+// jumps instead of one probe each. 0: not known, the next number. Made
+// only once a walk passes a taken alias: most directories never need it.
 struct TakenNames {
     const std::vector<DosName>* dosNames;
     std::vector<std::uint32_t> slots;
@@ -71,8 +71,12 @@ struct TakenNames {
 
 TakenNames MakeTakenNames(const std::vector<DosName>& dosNames, std::size_t count) {
     std::size_t size = TableSizeFor(count);
-    return {&dosNames, std::vector<std::uint32_t>(size, 0), std::vector<unsigned char>(size, 0),
-            std::vector<std::uint32_t>(size, 0)};
+    return {
+        &dosNames, std::vector<std::uint32_t>(size, 0), std::vector<unsigned char>(size, 0), {}};
+}
+
+std::uint32_t SkipOf(const TakenNames& taken, std::size_t slot) {
+    return taken.skips.empty() ? 0 : taken.skips[slot];
 }
 
 bool EqualIgnoringCase(const char* a, const char* b) {
@@ -222,10 +226,10 @@ bool CouldBeAnAlias(const char* dosName) {
     return std::strchr(dosName, '~') != nullptr;
 }
 
-// Real short names stay as they are. The others wait for their aliases,
-// their pieces in `waiting`. Returns how many names the taken table must
+// Real short names stay as they are; the others wait for their aliases,
+// their DOS names still empty. Returns how many names the taken table must
 // hold: the aliases to come and the real names that could clash with them.
-std::size_t KeepShortNames(HostDirectory* dir, std::vector<WaitingAlias>* waiting) {
+std::size_t KeepShortNames(HostDirectory* dir) {
     std::size_t clashing = 0;
     std::string cp437;
     for (std::size_t i = 0; i < dir->entries.size(); ++i) {
@@ -235,9 +239,6 @@ std::size_t KeepShortNames(HostDirectory* dir, std::vector<WaitingAlias>* waitin
             std::memcpy(dir->dosNames[i].text, cp437.c_str(), cp437.size() + 1);
             if (CouldBeAnAlias(dir->dosNames[i].text)) ++clashing;
         } else {
-            WaitingAlias alias{static_cast<std::uint32_t>(i), {}, {}};
-            AliasPiecesOf(cp437, &alias);
-            waiting->push_back(alias);
             ++clashing;
         }
     }
@@ -257,8 +258,8 @@ void ClaimRealNames(const HostDirectory& dir, TakenNames* taken) {
 // The lowest free number of the entry's base and extension, from the
 // number after the one it gave last. The aliases walked past learn where
 // the walk ended, so the next walk through them jumps there at once.
-void GiveAlias(const WaitingAlias& waiting, DosName* dosName, TakenNames* taken, Counters* counters,
-               std::vector<std::size_t>* passed) {
+void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName, TakenNames* taken,
+               Counters* counters, std::vector<std::size_t>* passed) {
     char alias[DosNameSize] = {};
     std::uint32_t* counter = CounterFor(counters, waiting.base, waiting.ext);
     std::uint32_t number = *counter;
@@ -267,14 +268,17 @@ void GiveAlias(const WaitingAlias& waiting, DosName* dosName, TakenNames* taken,
     passed->clear();
     while (IsTaken(*taken, probe)) {
         passed->push_back(probe.slot);
-        number = std::max(number + 1, taken->skips[probe.slot]);
+        number = std::max(number + 1, SkipOf(*taken, probe.slot));
         AliasWithNumber(waiting.base, waiting.ext, number, alias);
         probe = SlotFor(*taken, alias);
     }
     std::memcpy(dosName->text, alias, sizeof alias);
-    Take(taken, probe, waiting.index);
-    for (std::size_t slot : *passed) taken->skips[slot] = number + 1;
-    taken->skips[probe.slot] = number + 1;
+    Take(taken, probe, index);
+    if (!passed->empty() && taken->skips.empty()) taken->skips.assign(taken->slots.size(), 0);
+    if (!taken->skips.empty()) {
+        for (std::size_t slot : *passed) taken->skips[slot] = number + 1;
+        taken->skips[probe.slot] = number + 1;
+    }
     *counter = number + 1;
 }
 
@@ -292,18 +296,23 @@ std::size_t AliasExtensionDot(std::string_view name) {
 
 void AssignDosNames(HostDirectory* dir) {
     dir->dosNames.assign(dir->entries.size(), DosName{});
-    // Room for every entry, touched only as far as aliases wait: growing
-    // step by step would leave the smaller copies behind in the heap.
-    std::vector<WaitingAlias> waiting;
-    waiting.reserve(dir->entries.size());
-    TakenNames taken = MakeTakenNames(dir->dosNames, KeepShortNames(dir, &waiting));
+    TakenNames taken = MakeTakenNames(dir->dosNames, KeepShortNames(dir));
     ClaimRealNames(*dir, &taken);
     // One counter per base and extension, so that a directory of many
     // similar names is numbered in one sweep, not searched from 1 each time.
+    // The waiting entries' pieces are made again here rather than kept from
+    // the first pass: in a large directory they would cost more memory than
+    // the time it takes.
     Counters counters;
     std::vector<std::size_t> passed;
-    for (const WaitingAlias& alias : waiting)
-        GiveAlias(alias, &dir->dosNames[alias.index], &taken, &counters, &passed);
+    std::string cp437;
+    for (std::size_t i = 0; i < dir->entries.size(); ++i) {
+        if (dir->dosNames[i].text[0] != '\0') continue;
+        HostNameToCp437(HostNameOf(*dir, dir->entries[i]), &cp437, nullptr);
+        WaitingAlias alias{};
+        AliasPiecesOf(cp437, &alias);
+        GiveAlias(alias, i, &dir->dosNames[i], &taken, &counters, &passed);
+    }
 }
 
 std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostNames) {

@@ -103,7 +103,8 @@ struct DosName {
     char text[DosNameSize];  // zero-terminated
 };
 
-struct HostEntry {
+// Packed: a directory holds one per entry, and padding would be a third.
+struct __attribute__((packed)) HostEntry {
     std::uint32_t nameOffset;  // of its host name in HostDirectory::names
     unsigned char dirType;     // the host's d_type, DT_UNKNOWN when not known
 };
