@@ -364,11 +364,11 @@ std::string DosPathOfHostDir(const std::string& hostDir) {
     return dosPath;
 }
 
-void SetHostCurrentDir(const std::string& hostPath) {
-    // A current directory set from outside starts a new run of lookups.
-    RememberedHostNames.clear();
-    RememberedDosNames.clear();
-    TypedPath.clear();
+namespace {
+
+// The current directory taken from `hostPath`: absolute, or relative to the
+// process's working directory.
+void TakeHostCurrentDir(const std::string& hostPath) {
     VirtualCwd = CurrentDir{true, "", 0};
     if (!hostPath.empty() && hostPath[0] == '/') {
         VirtualCwd.hostPath = NormalizeHostPath(hostPath);
@@ -383,13 +383,25 @@ void SetHostCurrentDir(const std::string& hostPath) {
     VirtualCwd.hostPath = NormalizeHostPath(std::string(buffer) + "/" + hostPath);
 }
 
+}  // namespace
+
+void SetHostCurrentDir(const std::string& hostPath) {
+    // A current directory set from outside starts a new run of lookups.
+    RememberedHostNames.clear();
+    RememberedDosNames.clear();
+    TypedPath.clear();
+    TakeHostCurrentDir(hostPath);
+}
+
+// Asked when first needed, which may be after the typed path was kept: the
+// run of lookups goes on.
 std::string HostCurrentDir() {
-    if (!VirtualCwd.asked) SetHostCurrentDir(".");
+    if (!VirtualCwd.asked) TakeHostCurrentDir(".");
     return VirtualCwd.hostPath;
 }
 
 int HostCurrentDirError() {
-    if (!VirtualCwd.asked) SetHostCurrentDir(".");
+    if (!VirtualCwd.asked) TakeHostCurrentDir(".");
     return VirtualCwd.error;
 }
 
