@@ -96,7 +96,9 @@ def viewer(kova):
 
 def progress(kova, directory):
     began = time.monotonic()
-    pid, fd = start([kova, "/t", "/p"], directory, stdout_null=True)
+    # Standard output is the terminal: a listing sent elsewhere leaves the
+    # terminal alone, counter and all.
+    pid, fd = start([kova, "/p"], directory)
     log = []
     while read_until_quiet(fd, 5.0, log):
         pass
@@ -106,13 +108,13 @@ def progress(kova, directory):
     updates = data.count(b"Reading Files")
     times = [t for t, d in log if b"Reading Files" in d]
     shown = (times[0] - began) if times else 0.0
-    # The longest the counter stood still, from the start to its last update.
-    marks = [began] + times
-    still = max(b - a for a, b in zip(marks, marks[1:])) if times else ended - began
+    # The longest the counter stood still once it was shown.
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    still = max(gaps) if gaps else 0.0
     label = "progress counter, %s" % os.path.basename(directory)
     if os.environ.get("KORVALA_BENCH_PRELOAD"):
         label += " (slowed)"
-    print("%-44s %d updates, %.1f a second; first at %.2f s, longest still %.2f s, of %.2f s"
+    print("%-44s %d updates, %.1f a second; first at %.2f s, then at most %.2f s apart, of %.2f s"
           % (label, updates, updates / (ended - began), shown, still, ended - began))
 
 
