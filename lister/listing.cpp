@@ -2,6 +2,9 @@
 // pause after each screenful.
 #include "lister/listing.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "lister/columns.h"
 #include "lister/globals.h"
 #include "lister/lines.h"
@@ -15,6 +18,14 @@ constexpr int HeaderLines = 3;  // title, path, top rule
 
 bool IsQuitKey(int code) {
     return code == 3 || code == 'Q' || code == 'q' || code == dos::KeyEndOfInput;
+}
+
+// The screen may have changed height while a key was awaited (the
+// terminal was resized): the next page is counted by the new one.
+void FollowScreenHeight() {
+    dos::text_info now{};
+    dos::gettextinfo(&now);
+    ScreenRows = static_cast<std::int16_t>(std::clamp(now.screenheight - 1, 1, 32767));
 }
 
 void CountLine(int* counter) {
@@ -33,6 +44,7 @@ void CheckPause(int* counter) {
     // be read as Q.
     if (code == 0) dos::getch();
     if (IsQuitKey(code)) dos::ProgramExit(0);
+    FollowScreenHeight();
     *counter = 0;
     dos::puts_stdout("\n");
 }

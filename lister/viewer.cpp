@@ -184,9 +184,22 @@ void RunExtendedKey(Viewer& view, int scan) {
     }
 }
 
+// After a resize the view takes the screen's new height, its bottom line
+// kept where it was, so that the next page follows what was seen.
+void FollowScreenHeight(Viewer& view) {
+    dos::text_info now{};
+    dos::gettextinfo(&now);
+    int rows = std::clamp(now.screenheight - 1, 1, view.lines);
+    if (rows == view.rows) return;
+    ScreenRows = static_cast<std::int16_t>(std::clamp(now.screenheight - 1, 1, 32767));
+    view.rows = rows;
+    ShowView(view, std::max(view.end - rows, 0));
+}
+
 // One key; true when it closes the viewer. The end of input acts as q.
 bool RunKey(Viewer& view) {
     int code = dos::getch();
+    FollowScreenHeight(view);
     if (code == 0) {
         RunExtendedKey(view, dos::getch());
         return false;

@@ -58,6 +58,9 @@ struct TerminalState {
     bool cannotDraw = false;
     // The locale is not UTF-8: the terminal gets ASCII only.
     bool asciiOnly = false;
+    // The model takes the terminal's height at each key wait (a listing;
+    // the tool keeps its rows).
+    bool followHeight = false;
     // The terminal's background is light: every colour is sent explicitly.
     bool lightBackground = false;
     int ttyFd = -1;  // the host's descriptor for the terminal; -1: none

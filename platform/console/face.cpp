@@ -135,9 +135,15 @@ void ScrollUp(unsigned char fill) {
     if (State().staleRow > 0) --State().staleRow;
 }
 
+// Row by row, never the whole screen at once: tmux and others move a
+// cleared screen into their scrollback, and a viewer redrawing its page
+// would fill it with copies of its title.
 void Clear(unsigned char attribute) {
     term::UseAttribute(attribute);
-    term::Append(vt::EraseScreen);
+    for (int row = 1; row <= ShownRows(); ++row) {
+        term::Append(vt::CursorTo(1, row));
+        term::Append(vt::EraseToEndOfRow);
+    }
     term::Append(vt::CursorHome);
     CursorAt(1, HiddenRows() + 1);
     State().staleRow = 0;
@@ -181,11 +187,21 @@ void ScrollBlock(int top, int bottom, int destTop) {
         return;
     }
     int hidden = HiddenRows();
-    term::Append(vt::ScrollRegion(regionTop - hidden, regionBottom - hidden));
+    // A region from the terminal's top row sends the row it scrolls out into
+    // the scrollback: the region starts one row lower and the top row is
+    // drawn again instead.
+    bool fromTopRow = up && regionTop - hidden == 1;
+    if (fromTopRow && regionBottom - regionTop < 2) {
+        for (int y = regionTop; y <= regionBottom; ++y) Repaint(1, screen::Columns, y);
+        return;
+    }
+    int scrolledTop = fromTopRow ? regionTop + 1 : regionTop;
+    term::Append(vt::ScrollRegion(scrolledTop - hidden, regionBottom - hidden));
     term::Append(MoveTo(1, up ? regionBottom : regionTop));
     term::Append(up ? vt::Index : vt::ReverseIndex);
     term::Append(HomeRegion());
     State().staleRow = up ? bottom : top;
+    if (fromTopRow) Repaint(1, screen::Columns, regionTop);
 }
 
 void Settle() {
@@ -204,8 +220,8 @@ std::string Start() {
 std::string Redraw() {
     std::string out = vt::AutowrapOff;
     out += vt::ResetScrollRegion;
-    out += vt::DefaultAttributes;
-    out += vt::EraseScreen;
+    // Every row drawn over, not the screen cleared first, which would move
+    // it into the scrollback; what lies beyond the model is blanked.
     for (int y = HiddenRows() + 1; y <= screen::Rows(); ++y) {
         out += vt::CursorTo(1, y - HiddenRows());
         int drawn = -1;
@@ -215,6 +231,15 @@ std::string Redraw() {
             drawn = cell.attr;
             out += term::ShownGlyph(cell.ch);
         }
+        if (State().terminalColumns > ShownColumns()) {
+            out += vt::DefaultAttributes;
+            out += vt::EraseToEndOfRow;
+        }
+    }
+    out += vt::DefaultAttributes;
+    for (int row = ShownRows() + 1; row <= State().terminalRows; ++row) {
+        out += vt::CursorTo(1, row);
+        out += vt::EraseToEndOfRow;
     }
     out += vt::DefaultAttributes;
     out += HomeRegion();

@@ -51,6 +51,7 @@ bool ReadMore(int millis) {
                                           holding ? TerminalSequenceMillis : millis);
         // A resize or a resume broke the wait: the console draws first.
         if (n == host::Interrupted) {
+            term::FollowTerminalHeight();
             term::Settle();
             continue;
         }
@@ -147,6 +148,7 @@ int getch() {
     }
     console::FlushStdout();
     console::EndIfStdoutFailed();
+    term::FollowTerminalHeight();
     console::SettleTerminal();
     term::Flush();
     term::KeyMode(true);

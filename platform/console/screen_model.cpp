@@ -42,6 +42,20 @@ void ModelReset(int rows, int x, int y) {
     State().attribute = NormalAttribute;
 }
 
+void ModelResize(int rows) {
+    console::ModelState& state = State();
+    int kept = KeptRows(rows);
+    if (kept == state.rows) return;
+    std::vector<Cell> cells(static_cast<size_t>(Columns * kept), Cell{' ', NormalAttribute});
+    int dropped = std::max(state.rows - kept, 0);
+    int copied = std::min(state.rows, kept);
+    std::copy(state.cells.begin() + dropped * Columns,
+              state.cells.begin() + (dropped + copied) * Columns, cells.begin());
+    state.cells = std::move(cells);
+    state.rows = kept;
+    state.cursorY = std::clamp(state.cursorY - dropped, 1, kept);
+}
+
 int Rows() {
     return State().rows;
 }

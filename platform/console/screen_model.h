@@ -21,6 +21,10 @@ int KeptRows(long rows);
 // A blank model of `rows` rows (kept within MinRows..MaxRows) in the normal
 // attribute, cursor at (x, y).
 void ModelReset(int rows, int x, int y);
+// The terminal's new height (kept within MinRows..MaxRows): a shorter model
+// keeps its bottom rows, the cursor staying on its text; a taller one gains
+// blank rows at the bottom.
+void ModelResize(int rows);
 
 unsigned char CurrentAttribute();
 void SetCurrentAttribute(unsigned char attribute);

@@ -133,6 +133,7 @@ void StartRealRun(bool fullScreen) {
     state.started = true;
     state.cannotDraw = TypeCannotDraw(host::Current().terminalType());
     state.asciiOnly = !host::Current().localeIsUtf8();
+    state.followHeight = !fullScreen;
     signals::StartRun();
     // The host keeps its descriptor; the console just may not use it.
     UseTerminal(ChooseTerminal(state.ttyFd, fullScreen));
@@ -151,6 +152,14 @@ void SetLightBackground(bool light) {
 
 bool LightBackground() {
     return State().lightBackground;
+}
+
+void FollowTerminalHeight() {
+    if (!State().followHeight || !HasTty()) return;
+    int rows = host::Current().terminalRows(State().ttyFd);
+    if (rows <= 0 || screen::KeptRows(rows) == screen::Rows()) return;
+    screen::ModelResize(rows);
+    signals::NoteResize();
 }
 
 bool DrawingOnTerminal() {

@@ -23,6 +23,9 @@ void StartRealRun(bool fullScreen);
 // COLORFGBG): every attribute is drawn with explicit colours.
 void SetLightBackground(bool light);
 bool LightBackground();
+// At a key wait: a listing's model takes the terminal's height when it
+// changed, and the terminal is drawn again at the next flush.
+void FollowTerminalHeight();
 // A run is drawing on a terminal that it has not yet restored.
 bool DrawingOnTerminal();
 // TERM says the terminal cannot place its cursor (unset, empty, "dumb").

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "lister/lines.h"
 #include "lister/listing.h"
+#include "platform/console/program.h"
 #include "platform/console/screen.h"
 #include "tests/lister/lister_fixture.h"
 #include "tests/support/test_host.h"
@@ -253,10 +255,11 @@ TEST_F(ViewerTest, PlainTextModeWritesTheStatusLineOnStandardOutput) {
 }
 
 // What one Down costs on a real terminal: the terminal scrolls the view
-// itself, the row it leaves blank is drawn once (not first the old one
-// again), and of the status line only the count is rewritten. A full screen
+// itself below its top row (which would go into the scrollback), the top
+// row and the row it leaves blank are drawn once, and of the status line
+// only the count is rewritten. A full screen
 // of four columns, names in several colours, directories among them.
-TEST_F(ViewerTest, DownSendsTheTerminalAtMost300Bytes) {
+TEST_F(ViewerTest, DownSendsTheTerminalAtMost450Bytes) {
     Build(800, 4, 0, 7);
     auto bytesFor = [&](int downs) {
         testhost::StartWithTerminal(Rows, true);
@@ -269,7 +272,7 @@ TEST_F(ViewerTest, DownSendsTheTerminalAtMost300Bytes) {
     const int downs = 50;
     size_t opening = bytesFor(0);
     size_t perDown = (bytesFor(downs) - opening) / downs;
-    EXPECT_LE(perDown, 300u);
+    EXPECT_LE(perDown, 450u);
     ExpectView(downs);
 }
 
@@ -308,6 +311,58 @@ TEST_F(ViewerTest, LongListingWithScrollOptionOpensTheViewer) {
     EXPECT_EQ(ExitStatusOf([] { ShowListing(); }), NoExit);
     ExpectView(0);
     EXPECT_EQ(StatusRow(), StatusText(24, 131));
+}
+
+}  // namespace
+
+namespace {
+
+// The viewer as a whole run sees it: the screen follows the terminal's
+// height at each key wait. What the view shows is checked before the run's
+// end moves the cursor off the status row.
+int ViewLines = 0;
+std::function<void()> AfterView;
+
+int ViewInARun(int, char**) {
+    ScrollView(ViewLines);
+    AfterView();
+    return 0;
+}
+
+// A resize while a key is awaited: the view takes the new height with its
+// bottom line kept, so the page after PgDn starts right below what was seen
+// (a shrink) or the new rows are used (a grow), and the status line sits on
+// the new last row.
+TEST_F(ViewerTest, AfterAResizeThePageFollowsWhatWasSeenAtTheNewHeight) {
+    Build(125);
+    ViewLines = lines;
+    struct Case {
+        int rows;
+        int topAfterPageDown;
+    };
+    for (const Case& c : {Case{20, 24}, Case{30, 29}, Case{12, 24}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows");
+        testhost::StartWithTerminal(Rows, true);
+        testhost::ResizeTerminal(80, Rows);
+        testhost::KeysFromTerminal(true);
+        testhost::ScriptTerminalInput({"\x1b[25;1R"});
+        ScreenRows = Rows - 1;
+        ScrollMode = 1;
+        testhost::ResizeWhileWaiting(80, c.rows);
+        testhost::ScriptKeys(PageDown);
+        bool checked = false;
+        AfterView = [&] {
+            checked = true;
+            EXPECT_EQ(screen::Rows(), c.rows);
+            EXPECT_EQ(ScreenRows, c.rows - 1);
+            ExpectView(c.topAfterPageDown);
+            EXPECT_EQ(Trimmed(c.rows), StatusText(c.topAfterPageDown + c.rows - 1, lines));
+        };
+        char name[] = "kova";
+        char* argv[] = {name, nullptr};
+        dos::RunProgram(1, argv, ViewInARun);
+        EXPECT_TRUE(checked);
+    }
 }
 
 }  // namespace

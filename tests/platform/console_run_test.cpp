@@ -225,9 +225,9 @@ TEST(ConsoleRun, ResizeDuringAKeyWaitDrawsTheTerminalAgainFirst) {
     RunAsProgram(ResizedWhileWaiting);
     EXPECT_EQ(Saw.keys, std::vector<int>{'k'});
     const std::string& bytes = Sent;
-    // The redraw after the resize starts with a clear; what follows it is
+    // The redraw after the resize (autowrap off, whole-screen region) draws
     // the whole picture on a 40 x 10 terminal: the model's bottom rows.
-    size_t redraw = bytes.rfind("\x1b[2J");
+    size_t redraw = bytes.rfind("\x1b[?7l\x1b[r");
     ASSERT_NE(redraw, std::string::npos);
     testvt::Terminal terminal(40, 10);
     terminal.Play(bytes.substr(redraw));
@@ -261,7 +261,7 @@ TEST(ConsoleRun, SuspendGivesTheShellItsModesAndResumeTakesThemBackAndRedraws) {
     EXPECT_TRUE(Cooked(testhost::StdinModes())) << "restored at the end";
     testvt::Terminal terminal(80, 25);
     const std::string& bytes = Sent;
-    size_t redraw = bytes.rfind("\x1b[2J");
+    size_t redraw = bytes.rfind("\x1b[?7l\x1b[r");
     ASSERT_NE(redraw, std::string::npos) << "drawn again after fg";
     terminal.Play(bytes.substr(redraw));
     EXPECT_EQ(terminal.Row(1), "row 1");
