@@ -61,6 +61,11 @@ endif()
 include(CPack)
 
 if(KORVALA_TESTS)
+  # These tests install and package from the build directory while other
+  # tests run from it; an install that first brought `all` up to date could
+  # relink a test program as it starts. The test command builds everything
+  # before any test runs.
+  set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
   # The installed pair as a user gets it, the manual pages' macros, and the
   # package; each script says what it checks.
   foreach(check install manpages package)
