@@ -167,6 +167,9 @@ const std::vector<KnownKey>& Table() {
         {"\x1b[?1;2c", {}},
         {"\x1bOx", {}},
         {"\x1b[[F", {}},
+        // A terminal's late answer about its background: never keys.
+        {"\x1b]11;rgb:0000/0000/0000\a", {}},
+        {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\", {}},
     };
     return table;
 }
@@ -174,7 +177,8 @@ const std::vector<KnownKey>& Table() {
 // Each input byte below 128 picks a table entry (past the table, none);
 // one from 128 up stands for the ASCII byte 128 below it, which gives its
 // own code but for the few the rule maps. A lone Escape is Escape only when
-// what follows cannot continue it: "[" or "O" right after one is left out.
+// what follows cannot continue it: "[", "O" or "]" right after one is left
+// out.
 void BuildFromTable(std::string_view input, std::string* bytes, std::vector<int>* codes) {
     const std::vector<KnownKey>& table = Table();
     bool afterLoneEscape = false;
@@ -183,7 +187,7 @@ void BuildFromTable(std::string_view input, std::string* bytes, std::vector<int>
         char plain = static_cast<char>(pick - 128);
         if (pick < 128 && pick >= table.size()) continue;
         std::string_view piece = pick < 128 ? table[pick].bytes : std::string_view(&plain, 1);
-        if (afterLoneEscape && (piece[0] == '[' || piece[0] == 'O')) continue;
+        if (afterLoneEscape && (piece[0] == '[' || piece[0] == 'O' || piece[0] == ']')) continue;
         *bytes += piece;
         afterLoneEscape = piece == "\x1b";
         if (pick < 128) {
