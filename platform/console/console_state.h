@@ -54,6 +54,9 @@ struct FaceState {
 struct TerminalState {
     bool started = false;  // a real run saves and restores the modes
     bool startedInBackground = false;
+    // The terminal is the controlling one, which the shell's job control
+    // hands to other process groups (Ctrl-Z and bg) and back.
+    bool controlling = false;
     // TERM unset, empty or "dumb": a terminal that cannot place the cursor.
     bool cannotDraw = false;
     // The locale is not UTF-8: the terminal gets ASCII only.

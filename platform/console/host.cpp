@@ -33,9 +33,11 @@ long ReadInput(int fd, char* buffer, std::size_t size, int millis) {
     int ready = poll(&p, 1, millis);
     if (ready < 0 && errno == EINTR) return Interrupted;
     if (ready <= 0) return -1;
-    ssize_t n;
-    do n = ::read(fd, buffer, size);
-    while (n < 0 && errno == EINTR);
+    // A read the kernel stopped (SIGTTIN: we were put in the background)
+    // is broken by SIGCONT after fg; the console must set its modes and
+    // draw again before it waits, so it is not simply read again.
+    ssize_t n = ::read(fd, buffer, size);
+    if (n < 0 && errno == EINTR) return Interrupted;
     return n < 0 ? 0 : n;
 }
 
@@ -137,6 +139,40 @@ Status GiveBackKeys(const char* bytes, std::size_t size) {
     return Done;
 }
 
+long MillisNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
+
+// Non-blocking for the time being only: the descriptor keeps its flags for
+// whoever shares it. Each wait for room is bounded by the moment left.
+long WriteBriefly(int fd, const char* data, std::size_t size) {
+    constexpr long MomentMillis = 200;
+    int flags = fcntl(fd, F_GETFL);
+    if (flags == -1) return -1;
+    if ((flags & O_NONBLOCK) == 0) (void)fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    long deadline = MillisNow() + MomentMillis;
+    std::size_t written = 0;
+    int error = 0;
+    while (written < size) {
+        ssize_t n = ::write(fd, data + written, size - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        error = n < 0 ? errno : EAGAIN;
+        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        long left = deadline - MillisNow();
+        pollfd p{fd, POLLOUT, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) == 0) break;
+    }
+    if ((flags & O_NONBLOCK) == 0) (void)fcntl(fd, F_SETFL, flags);
+    if (written > 0) return static_cast<long>(written);
+    errno = error;
+    return -1;
+}
+
 constexpr Services RealServices{WriteFd,
                                 ReadStdin,
                                 SleepSeconds,
@@ -157,7 +193,8 @@ constexpr Services RealServices{WriteFd,
                                 TerminalType,
                                 LocaleIsUtf8,
                                 SameTerminal,
-                                GiveBackKeys};
+                                GiveBackKeys,
+                                WriteBriefly};
 
 // Constant-initialised, so a test host installed by a static initialiser
 // elsewhere is never overwritten.

@@ -50,7 +50,8 @@ struct Services {
     // Bytes from `fd` (the terminal input above), as readKeys reads
     // standard input: waiting at most `millis`; 0 at the end or on an
     // error, -1 when none came in time, Interrupted when a signal broke the
-    // wait.
+    // wait or the read itself (one stopped in the background by SIGTTIN
+    // returns so after fg).
     long (*readInput)(int fd, char* buffer, std::size_t size, int millis);
     // Takes the signals that must restore the terminal (its size, Ctrl-Z,
     // the end of the program) and runs `restore` at exit. The real host
@@ -66,6 +67,11 @@ struct Services {
     // (TIOCSTI), for the shell to read after the program. Kernels may
     // refuse it (dev.tty.legacy_tiocsti = 0).
     Status (*giveBackKeys)(const char* bytes, std::size_t size);
+    // write(2) that never waits long: what `fd` takes within a moment, for
+    // a terminal whose output may be stopped (Ctrl-S) when a signal ends
+    // the program. Bytes written, or -1 with errno set (EAGAIN: it took
+    // nothing in time). Async-signal-safe in the real host.
+    long (*writeBriefly)(int fd, const char* data, std::size_t size);
 };
 
 constexpr long Interrupted = -2;

@@ -12,6 +12,7 @@
 
 #include "platform/console/host.h"
 #include "platform/console/vt_sequences.h"
+#include "platform/console/write_all.h"
 
 namespace signals {
 
@@ -27,6 +28,9 @@ struct termios AnswerModes;
 volatile sig_atomic_t HaveAnswerModes = 0;
 
 volatile sig_atomic_t Away = 0;
+// The terminal has the program's modes or drawing since it was last given
+// back: only then does an ending or a stop give it back (again).
+volatile sig_atomic_t Taken = 0;
 // Starts as done: before a run starts there is nothing to restore.
 volatile sig_atomic_t RestoreDone = 1;
 volatile sig_atomic_t Resized = 0;
@@ -49,8 +53,34 @@ size_t Length(const char* text) {
     return n;
 }
 
-void WriteToTerminal(const char* text) {
-    if (TerminalFd >= 0) (void)host::WriteOut(TerminalFd, text, Length(text));
+// `briefly`: a terminal whose output is stopped (Ctrl-S) gets no more than
+// a moment; the program must end all the same.
+void WriteToTerminal(const char* text, bool briefly) {
+    if (TerminalFd < 0) return;
+    if (briefly)
+        (void)host::WriteAllThrough(host::Current().writeBriefly, TerminalFd, text, Length(text));
+    else
+        (void)host::WriteOut(TerminalFd, text, Length(text));
+}
+
+// Modes set and sequences written from the background (a job sent there
+// after Ctrl-Z or a stop) would stop the program with SIGTTOU instead of
+// giving the terminal back; with it blocked they go through.
+void GiveTerminalBack(bool briefly) {
+    if (!Taken) return;
+    Taken = 0;
+    sigset_t ttou, before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &before);
+    // The answer's input first: when it is standard input too, the modes
+    // saved at the start must be the last ones set.
+    RestoreAnswerInput();
+    if (HaveSaved) (void)host::Current().setModes(STDIN_FILENO, Saved);
+    WriteToTerminal(vt::Reset, briefly);
+    // The shell's prompt (or its "Stopped") starts a row of its own.
+    if (Away) WriteToTerminal("\r\n", briefly);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool IsFault(int signal) {
@@ -62,10 +92,7 @@ bool IsFault(int signal) {
 // processor is not raised again: returning repeats the faulting
 // instruction, which then meets the previous handler with its true context.
 void OnTerminatingSignal(int signal, siginfo_t* info, void*) {
-    if (!RestoreDone) {
-        RestoreDone = 1;
-        ResetTerminal();
-    }
+    LeaveForEnd();
     if (signal > 0 && signal < SignalSlots) sigaction(signal, &PreviousActions[signal], nullptr);
     if (IsFault(signal) && info != nullptr && info->si_code > 0) return;
     raise(signal);
@@ -102,13 +129,17 @@ void OnSuspend(int) {
 }
 
 // Only for a terminal that is ours: without one a stop needs no restore and
-// there is nothing to draw.
+// there is nothing to draw. A resize restarts what it broke; a stop and a
+// resume break it (EINTR): a key read stopped in the background must come
+// back after fg to draw, and a write to the terminal must ask again whether
+// the terminal is still ours before it goes on.
 void InstallTerminalHandlers() {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     action.sa_handler = OnResize;
     sigaction(SIGWINCH, &action, nullptr);
+    action.sa_flags = 0;
     action.sa_handler = OnContinue;
     sigaction(SIGCONT, &action, nullptr);
     struct sigaction previous {};
@@ -213,18 +244,22 @@ void ClearPending() {
     Resumed = 0;
 }
 
-// The answer's input first: when it is standard input too, the modes saved
-// at the start must be the last ones set.
+void NoteTerminalTaken() {
+    Taken = 1;
+}
+
 void ResetTerminal() {
-    RestoreAnswerInput();
-    if (HaveSaved) (void)host::Current().setModes(STDIN_FILENO, Saved);
-    WriteToTerminal(vt::Reset);
-    // The shell's prompt (or its "Stopped") starts a row of its own.
-    if (Away) WriteToTerminal("\r\n");
+    GiveTerminalBack(false);
 }
 
 void LeaveForStop() {
-    if (!RestoreDone) ResetTerminal();
+    if (!RestoreDone) GiveTerminalBack(false);
+}
+
+void LeaveForEnd() {
+    if (RestoreDone) return;
+    RestoreDone = 1;
+    GiveTerminalBack(true);
 }
 
 void InstallHandlers(void (*restore)()) {

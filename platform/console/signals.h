@@ -43,13 +43,22 @@ bool ResizePending();
 bool ResumePending();
 void ClearPending();
 
+// The program set its modes on the terminal or drew on it: from now on an
+// ending or a stop gives it back.
+void NoteTerminalTaken();
 // The terminal as the shell wants it: the answer input's and standard
 // input's saved modes, the reset sequence, a line end when a row was left
-// unfinished. What an ending and a stop both do; async-signal-safe.
+// unfinished; nothing when it was given back since it was last taken. What
+// an ending and a stop both do; async-signal-safe, and never stopped by
+// SIGTTOU in the background.
 void ResetTerminal();
 // The first half of Ctrl-Z, before the stop: the reset, unless the program
 // has already restored. The handler then stops; after fg a resume is noted.
 void LeaveForStop();
+// What a terminating signal does before the program ends: the reset,
+// unless the program has already restored, with no more than a moment's
+// wait for a terminal whose output is stopped.
+void LeaveForEnd();
 
 // Installs the handlers (once) and runs `restore` at exit.
 void InstallHandlers(void (*restore)());

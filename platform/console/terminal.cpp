@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,22 +28,58 @@ console::TerminalState& State() {
     return console::TheConsole.terminal;
 }
 
-// Console output goes through the host, so that a test can see every byte
-// the terminal would get.
-void WriteToTerminal(const char* data, size_t size) {
-    (void)host::WriteOut(State().ttyFd, data, size);
+// Another process group has the terminal (Ctrl-Z and bg, or a stop): what
+// the program sent it would land on the shell's screen, and modes set on
+// it would stop the program with SIGTTOU.
+bool Behind() {
+    return State().controlling && !host::Current().inForeground(State().ttyFd);
 }
 
+// What the terminal missed while the program was behind is drawn whole
+// from the model when it is in front again, its modes set with it.
+void OweRedraw() {
+    signals::NoteResume();
+}
+
+// Console output goes through the host, so that a test can see every byte
+// the terminal would get. A write broken by a stop does not go on over the
+// shell once the program is sent to the background: the rest is owed.
+void WriteToTerminal(const char* data, size_t size) {
+    if (size == 0) return;
+    signals::NoteTerminalTaken();
+    while (size > 0) {
+        long n = host::Current().write(State().ttyFd, data, size);
+        if (n <= 0 && !(n < 0 && errno == EINTR)) return;  // the terminal is gone
+        if (n > 0) {
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        if (size > 0 && Behind()) {
+            OweRedraw();
+            return;
+        }
+    }
+}
+
+// Behind, what was queued waits for the redraw that replaces it.
 void WritePending() {
     std::string& pending = State().pending;
     if (pending.empty()) return;
-    if (State().ttyFd >= 0) WriteToTerminal(pending.data(), pending.size());
+    if (Behind())
+        OweRedraw();
+    else
+        WriteToTerminal(pending.data(), pending.size());
     pending.clear();
 }
 
 void ApplyModes(const struct termios& modes) {
     State().appliedModes = modes;
     State().haveAppliedModes = true;
+    if (Behind()) {
+        OweRedraw();
+        return;
+    }
+    signals::NoteTerminalTaken();
     (void)host::Current().setModes(STDIN_FILENO, modes);
 }
 
@@ -68,12 +105,6 @@ void QuietModes() {
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     ApplyModes(modes);
-}
-
-// A program in the background that touched the terminal's modes or asked it
-// anything would be stopped by SIGTTOU; it runs as with no terminal instead.
-bool TerminalIsOursInForeground(int fd) {
-    return host::Current().inForeground(fd);
 }
 
 void UseTerminal(int fd) {
@@ -118,6 +149,7 @@ int ChooseTerminal(int controlling, bool fullScreen) {
 void Open() {
     console::TerminalState& state = State();
     UseTerminal(host::Current().openTerminal());
+    state.controlling = state.ttyFd >= 0;
     state.pending.clear();
     state.drawnAttribute = -1;
     signals::ClearPending();
@@ -136,7 +168,9 @@ void StartRealRun(bool fullScreen) {
     state.followHeight = !fullScreen;
     signals::StartRun();
     // The host keeps its descriptor; the console just may not use it.
-    UseTerminal(ChooseTerminal(state.ttyFd, fullScreen));
+    int controlling = state.ttyFd;
+    UseTerminal(ChooseTerminal(controlling, fullScreen));
+    state.controlling = HasTty() && state.ttyFd == controlling;
     if (HasTty()) {
         face::Fit(host::Current().terminalColumns(state.ttyFd),
                   host::Current().terminalRows(state.ttyFd));
@@ -190,11 +224,9 @@ void Append(const std::string& bytes) {
 }
 
 // After a resize or a resume what was queued is stale: the model, complete
-// up to here, is drawn whole instead. In the background (after bg) the
-// terminal is left alone until fg resumes the program again.
+// up to here, is drawn whole instead.
 void Redraw() {
     console::TerminalState& state = State();
-    if (!TerminalIsOursInForeground(state.ttyFd)) return;
     if (signals::ResumePending() && state.haveAppliedModes)
         (void)host::Current().setModes(STDIN_FILENO, state.appliedModes);
     signals::ClearPending();
@@ -205,9 +237,16 @@ void Redraw() {
 }
 
 void Flush() {
-    if (HasTty() && (signals::ResizePending() || signals::ResumePending())) Redraw();
+    if (!HasTty()) return;
+    if (Behind()) {
+        State().pending.clear();
+        OweRedraw();
+        return;
+    }
+    if (signals::ResizePending() || signals::ResumePending()) Redraw();
     signals::NoteAwayFromColumnOne(screen::CursorX() != 1);
-    WritePending();
+    WriteToTerminal(State().pending.data(), State().pending.size());
+    State().pending.clear();
 }
 
 void NoteResize() {

@@ -268,4 +268,104 @@ TEST(ConsoleRun, SuspendGivesTheShellItsModesAndResumeTakesThemBackAndRedraws) {
     EXPECT_EQ(terminal.Row(25), "row 25");
 }
 
+int EndedBySignalWhileOutputStopped(int, char**) {
+    DrawNumberedRows();
+    dos::FlushConsole();
+    testhost::StopOutput(true);  // Ctrl-S
+    dos::cputs("more rows on their way");
+    testhost::EndBySignal();
+    EXPECT_FALSE(testhost::WaitedOnStoppedOutput()) << "the handler waited for Ctrl-Q";
+    EXPECT_TRUE(Cooked(testhost::StdinModes())) << "the modes come back all the same";
+    // The signal ends the program here; what follows must not wait either.
+    testhost::StopOutput(false);
+    return 0;
+}
+
+// A terminating signal's handler used to write the reset sequence and wait,
+// like any write, for the terminal's output to flow again: Ctrl-S, then
+// kill, and the program lived on until Ctrl-Q.
+TEST(ConsoleRun, TerminatingSignalEndsWithoutWaitingOnStoppedOutput) {
+    testhost::StartWithTerminal(25, true);
+    testhost::ResizeTerminal(80, 25);
+    testhost::KeysFromTerminal(true);
+    testhost::ScriptTerminalInput({"\x1b[1;1R"});
+    RunAsProgram(EndedBySignalWhileOutputStopped);
+}
+
+// Rows enough to pass the size at which queued output is written mid-drawing.
+void DrawManyRows() {
+    for (int row = 0; row < 300; ++row) dos::cprintf("\r\nbehind the shell %d", row);
+}
+
+bool StopAndBg = true;  // else a stop the program never saw (SIGSTOP), then bg
+
+int SentToTheBackground(int, char**) {
+    DrawNumberedRows();
+    dos::getch();
+    if (StopAndBg) testhost::Suspend();
+    testhost::TakeTerminalBytes();
+    testhost::PutInBackground(true);
+    testhost::Resume();
+    DrawManyRows();
+    dos::FlushConsole();
+    EXPECT_EQ(testhost::TakeTerminalBytes(), "") << "drawn over the shell";
+    return 0;
+}
+
+// Put in the background while it draws, a program used to go on drawing
+// over the shell, and its restore at the end set modes, which stops a
+// background job (SIGTTOU): it never finished. Now the terminal is left
+// alone; only modes the program left on it are given back.
+TEST(ConsoleRun, InTheBackgroundNothingIsDrawnAndTheEndDoesNotStop) {
+    for (bool stopAndBg : {true, false}) {
+        SCOPED_TRACE(stopAndBg ? "Ctrl-Z, then bg" : "a stop it never saw, then bg");
+        StopAndBg = stopAndBg;
+        testhost::StartWithTerminal(25, true);
+        testhost::ResizeTerminal(80, 25);
+        testhost::KeysFromTerminal(true);
+        testhost::ScriptTerminalInput({"\x1b[1;1R"});
+        testhost::ScriptKeys("a");
+        RunAsProgram(SentToTheBackground);
+        EXPECT_FALSE(testhost::StoppedByTtou());
+        EXPECT_TRUE(Cooked(testhost::StdinModes()));
+        std::string sent = testhost::TakeTerminalBytes();
+        if (stopAndBg)
+            EXPECT_EQ(sent, "") << "given back at the stop already";
+        else
+            EXPECT_NE(sent.find("\x1b[?25h"), std::string::npos) << "the terminal given back";
+    }
+}
+
+int BroughtBackWithFg(int, char**) {
+    DrawNumberedRows();
+    dos::getch();
+    testhost::Suspend();
+    testhost::PutInBackground(true);
+    testhost::Resume();
+    DrawManyRows();
+    dos::FlushConsole();
+    testhost::TakeTerminalBytes();
+    testhost::PutInBackground(false);
+    testhost::Resume();
+    Saw.keys = {dos::getch()};
+    Sent = testhost::TakeTerminalBytes();
+    return 0;
+}
+
+// What was drawn behind the shell shows at fg, drawn whole from the model.
+TEST(ConsoleRun, AtFgWhatWasDrawnInTheBackgroundShows) {
+    testhost::StartWithTerminal(25, true);
+    testhost::ResizeTerminal(80, 25);
+    testhost::KeysFromTerminal(true);
+    testhost::ScriptTerminalInput({"\x1b[1;1R"});
+    testhost::ScriptKeys("ab");
+    RunAsProgram(BroughtBackWithFg);
+    EXPECT_EQ(Saw.keys, std::vector<int>{'b'});
+    size_t redraw = Sent.rfind("\x1b[?7l\x1b[r");
+    ASSERT_NE(redraw, std::string::npos) << "drawn again after fg";
+    testvt::Terminal terminal(80, 25);
+    terminal.Play(Sent.substr(redraw));
+    EXPECT_EQ(terminal.Row(25), "behind the shell 299");
+}
+
 }  // namespace

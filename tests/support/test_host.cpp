@@ -2,6 +2,7 @@
 #include "tests/support/test_host.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,6 +57,10 @@ struct FakeState {
     int answerFd = -1;      // a real descriptor (of /dev/null) the console owns and closes
     struct termios stdinModes = CookedModes();
     struct termios answerModes = CookedModes();
+    bool outputStopped = false;    // Ctrl-S: a write to the terminal would wait
+    bool waitedOnStopped = false;  // one did
+    bool inBackground = false;
+    bool stoppedByTtou = false;  // the kernel would have stopped the program
 };
 FakeState Fake;
 
@@ -70,6 +75,12 @@ long FakeWrite(int fd, const char* data, size_t size) {
     } else if (fd == STDERR_FILENO) {
         sink = &Fake.stderrBytes;
     } else if (fd == TerminalFd && Fake.hasTerminal) {
+        // It would wait for Ctrl-Q, which no test sends: noted, and failed.
+        if (Fake.outputStopped) {
+            Fake.waitedOnStopped = true;
+            errno = EIO;
+            return -1;
+        }
         sink = &Fake.terminalBytes;
         ++Fake.terminalWrites;
     } else {
@@ -132,7 +143,7 @@ bool FakeIsControllingTerminal(int fd) {
 }
 
 bool FakeInForeground(int) {
-    return true;
+    return !Fake.inBackground;
 }
 
 void FakeProgramEnded() {}
@@ -153,9 +164,21 @@ host::Status FakeGetModes(int fd, struct termios* modes) {
     return host::Done;
 }
 
+bool TtouBlocked() {
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    return sigismember(&mask, SIGTTOU) == 1;
+}
+
+// From the background the kernel stops a program that sets modes, unless
+// it blocks SIGTTOU.
 host::Status FakeSetModes(int fd, const struct termios& modes) {
     struct termios* kept = ModesOf(fd);
     if (kept == nullptr) return host::Status{ENOTTY};
+    if (Fake.inBackground && !TtouBlocked()) {
+        Fake.stoppedByTtou = true;
+        return host::Status{EINTR};
+    }
     *kept = modes;
     ++Fake.modeChanges;
     return host::Done;
@@ -202,6 +225,14 @@ bool FakeSameTerminal(int a, int b) {
     return FakeIsTerminal(a) && FakeIsTerminal(b);
 }
 
+long FakeWriteBriefly(int fd, const char* data, size_t size) {
+    if (fd == TerminalFd && Fake.outputStopped) {
+        errno = EAGAIN;
+        return -1;
+    }
+    return FakeWrite(fd, data, size);
+}
+
 constexpr host::Services FakeServices{FakeWrite,
                                       FakeReadKeys,
                                       FakeSleep,
@@ -222,7 +253,8 @@ constexpr host::Services FakeServices{FakeWrite,
                                       FakeTerminalType,
                                       FakeLocaleIsUtf8,
                                       FakeSameTerminal,
-                                      FakeGiveBackKeys};
+                                      FakeGiveBackKeys,
+                                      FakeWriteBriefly};
 
 void Start(int rows, bool stdoutIsScreen, bool hasTerminal) {
     host::Install(FakeServices);
@@ -313,6 +345,26 @@ std::string TakeGivenBackKeys() {
 
 long ModeChanges() {
     return Fake.modeChanges;
+}
+
+void EndBySignal() {
+    signals::LeaveForEnd();
+}
+
+void StopOutput(bool stopped) {
+    Fake.outputStopped = stopped;
+}
+
+bool WaitedOnStoppedOutput() {
+    return Fake.waitedOnStopped;
+}
+
+void PutInBackground(bool background) {
+    Fake.inBackground = background;
+}
+
+bool StoppedByTtou() {
+    return Fake.stoppedByTtou;
 }
 
 struct termios StdinModes() {

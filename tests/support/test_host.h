@@ -51,6 +51,17 @@ void Resume();
 std::string TakeGivenBackKeys();
 // How many times a terminal's modes were set since the start.
 long ModeChanges();
+// What a terminating signal's handler does before the program ends.
+void EndBySignal();
+// Ctrl-S (true) and Ctrl-Q: while the terminal's output is stopped, a
+// write that would wait for it fails instead and is noted.
+void StopOutput(bool stopped);
+bool WaitedOnStoppedOutput();
+// Another process group takes the terminal (Ctrl-Z and bg) or gives it
+// back (fg). From the background a mode change that SIGTTOU would stop is
+// noted and fails.
+void PutInBackground(bool background);
+bool StoppedByTtou();
 // The modes standard input has now (a terminal's: echo and line editing on
 // until the console changes them).
 struct termios StdinModes();
