@@ -7,10 +7,11 @@
 // kept as they are ("a.txt" beside "A.TXT").
 //
 // Input: host names separated by "/" or NUL. Or, when it begins with byte
-// 1, a directory too large to type: a count and a number of bases (two
-// bytes each), then three pieces separated by "/"; name i is piece 1, i
-// modulo the bases in four digits, piece 2, i in four digits, piece 3 (as
-// "ne0042xx1042.txt"). Aliases that cost names times bases show there.
+// 1, a directory too large to type: a count (three bytes, little-endian)
+// and a number of bases (two), then three pieces separated by "/"; name i
+// is piece 1, i modulo the bases in four digits, piece 2, i in four digits,
+// piece 3 (as "ne0042xx1042.txt"). Aliases that cost names times bases show
+// there: past the per-input timeout.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -27,21 +28,22 @@
 
 namespace {
 
-// Names in a generated directory. Kept within what the 20-second run and
-// its per-input timeout allow for aliases of any cost the names can have.
-constexpr std::size_t MostGeneratedNames = 20'000;
+// Names in a generated directory: enough for aliases that cost names times
+// bases (150,000 over 1,000 bases) to pass the per-input timeout.
+constexpr std::size_t MostGeneratedNames = 200'000;
 
 std::vector<std::string> GeneratedNames(std::string_view input) {
-    auto number = [&](std::size_t at) {
-        return at + 1 < input.size() ? static_cast<unsigned char>(input[at]) |
-                                           static_cast<unsigned char>(input[at + 1]) << 8
-                                     : 0;
+    auto number = [&](std::size_t at, std::size_t bytes) {
+        std::size_t value = 0;
+        for (std::size_t i = 0; i < bytes && at + i < input.size(); ++i)
+            value |= std::size_t{static_cast<unsigned char>(input[at + i])} << (8 * i);
+        return value;
     };
-    std::size_t count = std::min<std::size_t>(number(1), MostGeneratedNames);
-    std::size_t bases = std::max(number(3), 1);
+    std::size_t count = std::min<std::size_t>(number(1, 3), MostGeneratedNames);
+    std::size_t bases = std::max<std::size_t>(number(4, 2), 1);
     std::vector<std::string> pieces = {"", "", ""};
     std::size_t piece = 0;
-    for (std::size_t i = 5; i < input.size() && piece < 3; ++i) {
+    for (std::size_t i = 6; i < input.size() && piece < 3; ++i) {
         if (input[i] == '/' || input[i] == '\0')
             ++piece;
         else if (pieces[piece].size() < 40)
@@ -158,6 +160,28 @@ std::uint32_t NumberIn(const std::string& alias, const Pieces& pieces) {
     return AliasOf(pieces, number) == alias ? number : 0;
 }
 
+// A name PREFIX~N[.EXT] as its form, the name with N made the first number
+// of its length (~1, ~10, ~100...), and N.
+struct Numbered {
+    std::string form;
+    std::uint32_t number;
+};
+
+bool SplitNumbered(const std::string& name, Numbered* out) {
+    std::size_t dot = name.find('.');
+    std::size_t tilde = name.substr(0, dot).rfind('~');
+    if (tilde == std::string::npos) return false;
+    std::size_t end = dot == std::string::npos ? name.size() : dot;
+    std::string digits = name.substr(tilde + 1, end - tilde - 1);
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out->number = static_cast<std::uint32_t>(std::stoul(digits));
+    out->form = name;
+    out->form.replace(tilde + 1, digits.size(), "1" + std::string(digits.size() - 1, '0'));
+    return true;
+}
+
 std::string Folded(const std::string& name) {
     std::string folded = name;
     for (char& c : folded) c = dos::UpperDos(c);
@@ -185,10 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         same.push_back(i);
     }
 
-    // Each alias is made of its own name's pieces; one base and extension
-    // is numbered in byte order, and a number it skipped is some other
-    // entry's name.
-    std::unordered_map<std::string, std::vector<std::uint32_t>> numbers;
+    // Each alias is made of its own name's pieces, and one base and
+    // extension is numbered in byte order.
+    std::unordered_map<std::string, std::uint32_t> highest;  // base "." ext -> number
     std::unordered_map<std::string, Pieces> piecesOf;
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
         if (kept[i]) continue;
@@ -196,20 +219,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint32_t number = NumberIn(dosNames[i], pieces);
         FUZZ_REQUIRE(number >= 1);
         std::string key = pieces.base + "." + pieces.ext;
-        std::vector<std::uint32_t>& given = numbers[key];
-        FUZZ_REQUIRE(given.empty() || number > given.back());
-        given.push_back(number);
+        auto [last, first] = highest.try_emplace(key, number);
+        FUZZ_REQUIRE(first || number > last->second);
+        last->second = number;
         piecesOf[key] = pieces;
     }
-    for (const auto& [key, given] : numbers) {
-        std::size_t next = 0;
-        for (std::uint32_t n = 1; n <= given.back(); ++n) {
-            if (given[next] == n) {
-                ++next;
-                continue;
-            }
-            FUZZ_REQUIRE(holders.count(Folded(AliasOf(piecesOf[key], n))) != 0);
+
+    // A number below a base's highest that it did not get is held by some
+    // other name, so it was not free. Bases that share their cut form for a
+    // number's length share the numbers too, so each form's held numbers
+    // must run without a gap up to the highest any of its bases needs:
+    // counted once per form, not walked once per base.
+    std::unordered_map<std::string, std::uint32_t> needed;  // form -> up to
+    for (const auto& [key, top] : highest) {
+        for (std::uint32_t from = 1; from <= top; from *= 10) {
+            std::uint32_t& upTo = needed[Folded(AliasOf(piecesOf[key], from))];
+            upTo = std::max(upTo, std::min(top, from * 10 - 1));
         }
+    }
+    std::unordered_map<std::string, std::uint32_t> held;  // form -> numbers held
+    for (const auto& [name, entries] : holders) {
+        Numbered numbered;
+        if (!SplitNumbered(name, &numbered)) continue;
+        auto need = needed.find(numbered.form);
+        if (need != needed.end() && numbered.number <= need->second) ++held[numbered.form];
+    }
+    for (const auto& [form, upTo] : needed) {
+        Numbered numbered;
+        FUZZ_REQUIRE(SplitNumbered(form, &numbered));
+        FUZZ_REQUIRE(held[form] == upTo - numbered.number + 1);
     }
 
     // The same directory gives the same names again.
