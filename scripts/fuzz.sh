@@ -28,7 +28,7 @@ if ! { cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
     exit 1
 fi
 
-targets=(keydecode options dosnames wildcard toolfile face lines)
+targets=(keydecode options dosnames wildcard toolfile face lines lookups)
 pids=()
 for target in "${targets[@]}"; do
     # Absolute paths: a target may change its working directory.
