@@ -186,22 +186,14 @@ void ScrollBlock(int top, int bottom, int destTop) {
         for (int y = regionTop; y <= regionBottom; ++y) Repaint(1, screen::Columns, y);
         return;
     }
+    // Rows deleted or inserted at the region's top, never scrolled out of
+    // it: a row scrolled out goes into the scrollback of tmux and others.
     int hidden = HiddenRows();
-    // A region from the terminal's top row sends the row it scrolls out into
-    // the scrollback: the region starts one row lower and the top row is
-    // drawn again instead.
-    bool fromTopRow = up && regionTop - hidden == 1;
-    if (fromTopRow && regionBottom - regionTop < 2) {
-        for (int y = regionTop; y <= regionBottom; ++y) Repaint(1, screen::Columns, y);
-        return;
-    }
-    int scrolledTop = fromTopRow ? regionTop + 1 : regionTop;
-    term::Append(vt::ScrollRegion(scrolledTop - hidden, regionBottom - hidden));
-    term::Append(MoveTo(1, up ? regionBottom : regionTop));
-    term::Append(up ? vt::Index : vt::ReverseIndex);
+    term::Append(vt::ScrollRegion(regionTop - hidden, regionBottom - hidden));
+    term::Append(MoveTo(1, regionTop));
+    term::Append(up ? vt::DeleteRow : vt::InsertRow);
     term::Append(HomeRegion());
     State().staleRow = up ? bottom : top;
-    if (fromTopRow) Repaint(1, screen::Columns, regionTop);
 }
 
 void Settle() {

@@ -11,6 +11,12 @@ namespace vt {
 inline constexpr const char* Index = "\033D";
 // ESC M (reverse index): cursor one row up, scrolling down at the top row.
 inline constexpr const char* ReverseIndex = "\033M";
+// ESC [M / ESC [L: delete / insert a row at the cursor's, the rows below
+// it in the scroll region moving up / down. Unlike an index at the
+// region's bottom, which tmux copies into its scrollback whatever the
+// region, a deleted row is simply gone.
+inline constexpr const char* DeleteRow = "\x1b[M";
+inline constexpr const char* InsertRow = "\x1b[L";
 // ESC [2J: erase the whole screen in the current background.
 inline constexpr const char* EraseScreen = "\x1b[2J";
 // ESC [H: cursor to the top-left corner.

@@ -136,8 +136,8 @@ TEST(CursorAnswerE2e, LateAnswerIsNeverLeftForTheNextProgram) {
         {"listing, keys from elsewhere", {{"/t", "/p"}, false, "", 400, ""}, "F0"},
         {"a slower answer", {{"/t", "/p"}, true, "", 800, ""}, "F0"},
         // Down typed before the answer is the viewer's first key: the
-        // terminal scrolls the view by one, its top row left out.
-        {"viewer", {{"/o", "/1"}, true, "\x1b[B", 400, "q"}, "\x1b[2;24r"},
+        // terminal scrolls the view by one.
+        {"viewer", {{"/o", "/1"}, true, "\x1b[B", 400, "q"}, "\x1b[1;24r"},
     };
     for (const Case& c : cases) {
         Outcome outcome = RunOnSlowTerminal(tree.root, c.run);

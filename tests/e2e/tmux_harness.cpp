@@ -361,4 +361,10 @@ void Stop(Run& run) {
     run.dir.clear();
 }
 
+// With no history, capture-pane's range would fall back onto the screen.
+std::string CaptureHistory(const Run& run) {
+    if (std::atoi(Output(Tmux(run) + "display -p '#{history_size}'").c_str()) <= 0) return "";
+    return Output(Tmux(run) + "capture-pane -p -S - -E -1 2>/dev/null");
+}
+
 }  // namespace e2e

@@ -90,6 +90,8 @@ std::string FirstDifference(const Screen& pane, const Screen& model);
 std::string CompareWithDump(const Run& run);
 // Gives the pane a new size, as a user resizing the window does (SIGWINCH).
 void ResizePane(const Run& run, int columns, int rows);
+// The pane's scrollback, the rows above what it shows, as text.
+std::string CaptureHistory(const Run& run);
 // Kills the tmux server and removes the run's files now, before the Run
 // goes out of scope; stopping twice does nothing more.
 void Stop(Run& run);

@@ -103,4 +103,33 @@ TEST(ViewerE2e, KeyMixesLeaveTheTerminalEqualToTheModel) {
     }
 }
 
+// Scrolling and paging redraw inside the screen: not one copy of the title,
+// the path or the top rule goes into the terminal's scrollback.
+TEST(ViewerE2e, ScrollingPushesNothingIntoTheScrollback) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    testkit::TempTree tree;
+    MakeListingDir(tree);
+    e2e::Options options;
+    options.command = {KOVA_BINARY, "/o", "/1"};
+    options.cwd = tree.root;
+    e2e::Run run = e2e::Start(options);
+    ASSERT_FALSE(run.socket.empty());
+    ASSERT_TRUE(e2e::WaitForText(run, "(024/066)"));
+    const std::string before = e2e::CaptureHistory(run);
+    struct Step {
+        const char* key;
+        const char* status;
+    };
+    for (const Step& step :
+         {Step{"Down", "(025/066)"}, Step{"Down", "(026/066)"}, Step{"Up", "(025/066)"},
+          Step{"PageDown", "(049/066)"}, Step{"End", "(066/066)"}, Step{"Home", "(024/066)"}}) {
+        e2e::SendKeys(run, {step.key});
+        ASSERT_TRUE(e2e::WaitForText(run, step.status)) << step.key;
+    }
+    EXPECT_EQ(e2e::CaptureHistory(run), before);
+    e2e::SendKeys(run, {"q"});
+    ASSERT_TRUE(e2e::WaitForExit(run));
+    EXPECT_EQ(e2e::CompareWithDump(run), "");
+}
+
 }  // namespace

@@ -255,11 +255,10 @@ TEST_F(ViewerTest, PlainTextModeWritesTheStatusLineOnStandardOutput) {
 }
 
 // What one Down costs on a real terminal: the terminal scrolls the view
-// itself below its top row (which would go into the scrollback), the top
-// row and the row it leaves blank are drawn once, and of the status line
-// only the count is rewritten. A full screen
+// itself, the row it leaves blank is drawn once (not first the old one
+// again), and of the status line only the count is rewritten. A full screen
 // of four columns, names in several colours, directories among them.
-TEST_F(ViewerTest, DownSendsTheTerminalAtMost450Bytes) {
+TEST_F(ViewerTest, DownSendsTheTerminalAtMost300Bytes) {
     Build(800, 4, 0, 7);
     auto bytesFor = [&](int downs) {
         testhost::StartWithTerminal(Rows, true);
@@ -272,7 +271,7 @@ TEST_F(ViewerTest, DownSendsTheTerminalAtMost450Bytes) {
     const int downs = 50;
     size_t opening = bytesFor(0);
     size_t perDown = (bytesFor(downs) - opening) / downs;
-    EXPECT_LE(perDown, 450u);
+    EXPECT_LE(perDown, 300u);
     ExpectView(downs);
 }
 

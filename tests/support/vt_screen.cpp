@@ -91,6 +91,23 @@ void Terminal::Control(const std::string& parameters, char final) {
             for (int column = x; column <= columns; ++column)
                 glyphs[static_cast<size_t>(y - 1)][static_cast<size_t>(column - 1)] = " ";
             break;
+        case 'M':  // delete lines: those below in the region move up
+        case 'L':  // insert lines: those below in the region move down
+            if (y < top || y > Bottom()) break;
+            for (int n = Number(first, 1); n > 0; --n) {
+                auto row = glyphs.begin();
+                if (final == 'M') {
+                    glyphs.erase(row + (y - 1));
+                    glyphs.insert(row + (Bottom() - 1),
+                                  std::vector<std::string>(static_cast<size_t>(columns), " "));
+                } else {
+                    glyphs.erase(row + (Bottom() - 1));
+                    glyphs.insert(glyphs.begin() + (y - 1),
+                                  std::vector<std::string>(static_cast<size_t>(columns), " "));
+                }
+            }
+            x = 1;
+            break;
         case 'r':
             top = Number(first, 1);
             bottom = second.empty() ? 0 : Number(second, rows);
