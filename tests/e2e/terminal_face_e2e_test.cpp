@@ -1,7 +1,8 @@
 // The programs on terminals that are not 80 columns wide and do not keep
 // still: a narrow pane shows every row cut, never wrapped; a resized viewer
 // is drawn again and keeps working; Ctrl-Z gives the shell its terminal back
-// and fg brings the program's screen and keys back at once.
+// and fg brings the program's screen and keys back at once, also after a
+// key read stopped in the background; a kill ends it while output is stopped.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -141,6 +142,66 @@ TEST_F(TerminalFace, CtrlZGivesTheShellItsTerminalAndFgGivesItBack) {
         ASSERT_TRUE(RunLine("stty -g >after"));
         EXPECT_EQ(Read("before"), Read("after"));
     }
+}
+
+// A key read in the background stops on the first line typed to the shell
+// (SIGTTIN). The read used to be restarted after fg, so the screen stayed
+// the shell's and the terminal cooked: "q" echoed until Enter. Now fg draws
+// the program again at once and its keys act without Enter.
+TEST_F(TerminalFace, FgAfterAKeyReadStoppedInTheBackgroundDrawsAndReadsRaw) {
+    MakeListing();
+    struct Case {
+        std::string command;
+        const char* shown;
+        std::vector<std::string> keysAfterFg;
+    };
+    const Case cases[] = {
+        {Quoted(KOVA_BINARY) + " /1", "Q to quit>", {"q"}},
+        {Quoted(KOVA_BINARY) + " /o /1", "Use Up/Down", {"q"}},
+        {Quoted(KOVACFG_BINARY), "Your Choice->", {"3", "Enter"}},
+    };
+    StartShell();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(RunLine("clear; rm -f pid; stty -g >before"));
+        Type("sh -c 'echo $$ >pid; exec " + c.command + "'");
+        ASSERT_TRUE(e2e::WaitForText(run, c.shown));
+        ASSERT_TRUE(WaitForFile("pid"));
+        pid_t pid = std::stoi(Read("pid"));
+        e2e::SendKeys(run, {"C-z"});
+        ASSERT_TRUE(e2e::WaitForText(run, "Stopped"));
+        // The line typed during the sleep waits in the terminal's input,
+        // where the job's key read finds it first.
+        Type("clear; bg; sleep 1");
+        Type(": typed");
+        ASSERT_TRUE(e2e::WaitForText(run, "(tty input)"));
+        ASSERT_TRUE(RunLine("clear"));
+        Type("fg");
+        EXPECT_TRUE(e2e::WaitForText(run, c.shown)) << "not drawn again at fg";
+        e2e::SendKeys(run, c.keysAfterFg);
+        ASSERT_TRUE(Ended(pid)) << "its keys did not act";
+        ASSERT_TRUE(RunLine("stty -g >after"));
+        EXPECT_EQ(Read("before"), Read("after"));
+    }
+}
+
+// A terminating signal ends the program at once even while the terminal's
+// output is stopped (Ctrl-S); its handler used to wait there for Ctrl-Q.
+TEST_F(TerminalFace, KillEndsTheProgramWhileOutputIsStopped) {
+    MakeFiles(400);
+    StartShell();
+    ASSERT_TRUE(RunLine("stty -g >before; clear"));
+    e2e::SendKeys(run, {"C-s"});
+    Type("sh -c 'echo $$ >pid; exec " + Quoted(KOVA_BINARY) + " /p /1'");
+    ASSERT_TRUE(WaitForFile("pid"));
+    pid_t pid = std::stoi(Read("pid"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, SIGTERM);
+    bool ended = Ended(pid);
+    e2e::SendKeys(run, {"C-q"});
+    ASSERT_TRUE(ended) << "it waited for Ctrl-Q";
+    ASSERT_TRUE(RunLine("stty -g >after"));
+    EXPECT_EQ(Read("before"), Read("after"));
 }
 
 }  // namespace
