@@ -83,3 +83,40 @@ TEST(KovacfgE2e, EditedAnswersShowAsTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pane's text, rows joined: a message longer than a row wraps (line
+// wrap is on again once the terminal is restored).
+std::string PaneText(const e2e::Screen& pane) {
+    std::string text;
+    for (const auto& row : pane.cells)
+        for (const e2e::Cell& cell : row) text += cell.glyph;
+    return text;
+}
+
+// Without a lister file the reason stands whole below the tool's screen,
+// not cut at column 80 nor drawn over by what the tool did afterwards.
+TEST(KovacfgE2e, MessageAtTheEndIsReadWhole) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    testkit::TempTree tree;
+    const std::string dir = tree.root;
+    const std::string tool = dir + "/kovacfg";
+    std::filesystem::copy_file(KOVACFG_BINARY, tool);
+    e2e::Options options;
+    options.command = {tool};
+    options.cwd = dir;
+    e2e::Run run = e2e::Start(options);
+    ASSERT_FALSE(run.socket.empty());
+    ASSERT_TRUE(e2e::WaitForExit(run));
+    EXPECT_EQ(run.status, 1);
+    std::string text = PaneText(e2e::CapturePane(run));
+    const std::string message =
+        "kovacfg: " + dir + "/kova.exe: not found, nor " + dir + "/kova, nor ";
+    size_t at = text.find(message);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_LT(text.find("Program Can't Continue."), at);
+    EXPECT_EQ(at % 80, 0u) << "the message starts a row of its own";
+}
+
+}  // namespace
