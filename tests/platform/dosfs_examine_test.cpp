@@ -47,38 +47,43 @@ std::vector<std::string> Records(const std::string& pattern, int mask, dos::Exam
 }
 
 // Every kind of entry, with sizes and times that differ from one to the
-// next, so that a record landing in another's place shows.
+// next, so that a record landing in another's place shows. The entries
+// stand in a folder inside the scratch tree: its ".." is then the tree,
+// which nothing else changes, while /tmp's time moves whenever another
+// test makes or removes its own tree between the two searches compared.
 class MixedDirectoryTest : public DosFsTest {
   protected:
     void SetUp() override {
-        DosFsTest::SetUp();
+        tree.Dir("mixed");
+        dos::SetHostCurrentDir(tree.Path("mixed"));
         for (int i = 0; i < 300; ++i) {
             std::string n = std::to_string(i);
             std::time_t when = LocalTime(1990 + i % 30, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 0);
             switch (i % 6) {
                 case 0:
-                    tree.File("f" + n + ".txt", static_cast<std::size_t>(i) * 7, when);
+                    tree.File("mixed/f" + n + ".txt", static_cast<std::size_t>(i) * 7, when);
                     break;
                 case 1:
-                    tree.File("a long name " + n + ".data", static_cast<std::size_t>(i), when);
+                    tree.File("mixed/a long name " + n + ".data", static_cast<std::size_t>(i),
+                              when);
                     break;
                 case 2:
-                    tree.Dir("dir" + n, when);
+                    tree.Dir("mixed/dir" + n, when);
                     break;
                 case 3:
-                    tree.File(".hidden" + n, 1, when);
+                    tree.File("mixed/.hidden" + n, 1, when);
                     break;
                 case 4:
-                    tree.Link("link" + n, "f" + std::to_string(i - 4) + ".txt", when);
+                    tree.Link("mixed/link" + n, "f" + std::to_string(i - 4) + ".txt", when);
                     break;
                 default:
-                    tree.Link("dangling" + n, "nowhere", when);
+                    tree.Link("mixed/dangling" + n, "nowhere", when);
                     break;
             }
         }
-        tree.Fifo("fifo");
-        tree.File("readonly.txt", 3);
-        chmod(tree.Path("readonly.txt").c_str(), 0444);
+        tree.Fifo("mixed/fifo");
+        tree.File("mixed/readonly.txt", 3);
+        chmod(tree.Path("mixed/readonly.txt").c_str(), 0444);
     }
 };
 
