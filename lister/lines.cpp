@@ -130,7 +130,7 @@ void PrintParts(const std::vector<Part>& parts) {
 
 void PrintTotals() {
     char count[32];
-    std::snprintf(count, sizeof count, "%4s", WithCommas(FileCount).c_str());
+    std::snprintf(count, sizeof count, "%4s", FormatNumber(FileCount).c_str());
     PrintParts({
         Words(ColorNumber, count),
         Words(ColorWords, " files totaling "),
@@ -165,7 +165,7 @@ int DirectoryColor() {
 // The size in its field: in full in plain text, fitted to the field on the
 // console.
 void PrintSize(std::int64_t size, int width, bool commas) {
-    std::string full = commas ? WithCommas(size) : std::to_string(size);
+    std::string full = commas ? FormatNumber(size) : std::to_string(size);
     std::string fitted = FittedSize(size, width, commas);
     char console[32], plain[32];
     std::snprintf(console, sizeof console, "%*s", width, fitted.c_str());

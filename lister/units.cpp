@@ -11,7 +11,7 @@ std::string Digits(std::int64_t value, bool commas) {
     char text[32];
     std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
     if (!commas) return text;
-    return WithCommas(value);
+    return FormatNumber(value);
 }
 
 // Divided by `unit`, rounded up, without overflowing near the largest value.
@@ -21,7 +21,7 @@ std::int64_t CeilDiv(std::int64_t value, std::int64_t unit) {
 
 }  // namespace
 
-std::string WithCommas(std::int64_t value) {
+std::string FormatNumber(std::int64_t value) {
     char digits[32];
     int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
     int lead = length % 3 == 0 ? 3 : length % 3;
@@ -45,7 +45,7 @@ std::string FittedSize(std::int64_t value, int width, bool commas) {
 }
 
 std::string InUnit(std::int64_t value, int unit) {
-    if (unit <= 0) return WithCommas(value);
+    if (unit <= 0) return FormatNumber(value);
     std::int64_t divisor = std::int64_t{1} << (10 * unit);
-    return WithCommas(CeilDiv(value, divisor)) + UnitLetters[unit - 1];
+    return FormatNumber(CeilDiv(value, divisor)) + UnitLetters[unit - 1];
 }

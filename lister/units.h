@@ -6,7 +6,7 @@
 #include <string>
 
 // Digits with comma thousands separators.
-std::string WithCommas(std::int64_t value);
+std::string FormatNumber(std::int64_t value);
 
 // `value` for a field of `width` characters: in full when it fits (with
 // commas when `commas`), else in the smallest of K, M, G, T that fits,

@@ -134,10 +134,10 @@ TEST(ConsoleFields, TotalsTakeTheSmallestUnitThatKeepsTheLineShortOfColumn80) {
         TextMode = 1;
         PrintLine(KindTotals, nullptr);
         char count[32];
-        std::snprintf(count, sizeof count, "%4s", WithCommas(c.count).c_str());
+        std::snprintf(count, sizeof count, "%4s", FormatNumber(c.count).c_str());
         EXPECT_EQ(testhost::TakeStdout(), count + std::string(" files totaling ") +
-                                              WithCommas(c.bytes) + " bytes consuming " +
-                                              WithCommas(c.alloc) + " bytes of disk space\n");
+                                              FormatNumber(c.bytes) + " bytes consuming " +
+                                              FormatNumber(c.alloc) + " bytes of disk space\n");
     }
 }
 
