@@ -1,13 +1,15 @@
 // How the programs end towards the shell: whatever ends them (a signal, a
 // reader that went away, Q) and wherever they run (the background), the
 // terminal's modes are as the shell left them, the cursor shows, and the
-// prompt starts a row of its own.
+// prompt starts a row of its own, and keys typed ahead of a run that reads
+// none reach the shell.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/shell_session.h"
@@ -175,6 +177,22 @@ TEST_F(Endings, ThePromptStartsARowOfItsOwn) {
     ASSERT_TRUE(e2e::WaitForText(run, "Your Choice->"));
     e2e::SendKeys(run, {"3", "Enter"});
     EXPECT_EQ(RowOfThePrompt(), "$");
+}
+
+// A line typed while the shell sleeps waits in the terminal's input when
+// the listing starts; its start-up question reads whatever waits, so a run
+// that reads no key must put it back for the shell to run afterwards.
+TEST_F(Endings, KeysTypedAheadOfARunThatReadsNoneReachTheShell) {
+    std::ifstream legacy("/proc/sys/dev/tty/legacy_tiocsti");
+    int allowed = 1;
+    if (legacy >> allowed && allowed == 0)
+        GTEST_SKIP() << "this kernel refuses TIOCSTI, which gives typed keys back";
+    MakeFiles(3);
+    StartShell(80, 25);
+    Type("sleep 2; " + Kova + " /p");
+    Type(": > typed-ahead-ok");
+    ASSERT_TRUE(e2e::WaitForText(run, "bytes available")) << "the listing never ran";
+    EXPECT_TRUE(WaitForFile("typed-ahead-ok")) << "the line typed ahead was lost";
 }
 
 }  // namespace

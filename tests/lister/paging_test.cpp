@@ -1,5 +1,8 @@
-// The paged listing: pauses, the prompt and quitting.
+// The paged listing: pauses, the prompt, quitting, and the page after a resize.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "tests/lister/listing_fixture.h"
 
@@ -111,6 +114,86 @@ TEST(Paging, ShortListingWithScrollOptionPrintsNormally) {
     AddAll(SmallDirectory());
     ShowListing();
     EXPECT_NE(testhost::TakeStdout().find("bytes available"), std::string::npos);
+}
+
+// Files ROW001 .. ROW080, one to a row, so each listing row names its place.
+std::vector<dos::ffblk> NumberedFiles() {
+    std::vector<dos::ffblk> files;
+    for (int n = 1; n <= 80; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "ROW%03d", n);
+        files.push_back(Found(name, n));
+    }
+    return files;
+}
+
+// The number of the file on screen row y; 0 when the row names none.
+int FileNumberOn(int y) {
+    std::string row = screen::RowText(y);
+    size_t at = row.find("ROW");
+    if (at == std::string::npos || at + 6 > row.size()) return 0;
+    return std::atoi(row.substr(at + 3, 3).c_str());
+}
+
+// The height (0: none) the terminal takes while the first pause waits.
+int ResizeRows;
+
+// The colour listing of the numbered files on a 25-row terminal.
+
+int ListNumberedFiles(int, char**) {
+    Columns = 1;
+    ScreenRows = 24;
+    std::strcpy(Path, "Q:\\*.*");
+    AddAll(NumberedFiles());
+    if (ResizeRows != 0) testhost::ResizeWhileWaiting(80, ResizeRows);
+    ShowListing();
+    return 0;
+}
+
+// Runs the listing with `keys`; it quits at the pause that finds them
+// spent, which leaves that pause's screen in the model.
+void RunPausedListing(const std::string& keys, int resizeTo) {
+    ResetListerGlobals();
+    testhost::StartWithTerminal(25, true);
+    testhost::ResizeTerminal(80, 25);
+    testhost::KeysFromTerminal(true);
+    testhost::ScriptTerminalInput({"\x1b[25;1R"});
+    LoadExtTable();
+    testhost::ScriptKeys(keys);
+    ResizeRows = resizeTo;
+    char name[] = "kova";
+    char* argv[] = {name, nullptr};
+    dos::RunProgram(1, argv, ListNumberedFiles);
+}
+
+// The screen row that holds the prompt; 0 when none does.
+int PromptRow() {
+    for (int y = screen::Rows(); y >= 1; --y)
+        if (Trimmed(y) == Prompt) return y;
+    return 0;
+}
+
+// A resize at the pause: the next page is counted by the new height, so it
+// starts right below the last row seen and fills the screen down to its
+// prompt. Counted by the old height, a shrink scrolls rows by unseen and a
+// grow leaves the new rows short of the prompt.
+TEST(Paging, AfterAResizeAtThePauseTheNextPageFollowsTheLastRowSeen) {
+    RunPausedListing("", 0);
+    int firstPrompt = PromptRow();
+    ASSERT_GT(firstPrompt, 1);
+    int lastSeen = FileNumberOn(firstPrompt - 1);
+    ASSERT_GT(lastSeen, 0);
+    for (int rows : {20, 30}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        RunPausedListing("x", rows);
+        ASSERT_EQ(screen::Rows(), rows);
+        // The run's end may move the screen up a row for the shell's prompt.
+        int prompt = PromptRow();
+        ASSERT_GE(prompt, rows - 1);
+        int scrolledOff = rows - prompt;
+        for (int y = 1; y < prompt; ++y)
+            EXPECT_EQ(FileNumberOn(y), lastSeen + scrolledOff + y) << "row " << y;
+    }
 }
 
 }  // namespace
