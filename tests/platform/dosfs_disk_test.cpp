@@ -16,23 +16,11 @@ namespace {
 
 using dosfs_test::DosFsTest;
 using dosfs_test::FindAll;
+using dosfs_test::PolicyScope;
 using testkit::MisbehavingDisk;
 using testkit::Misbehaviour;
 
 constexpr int Everything = 0x37;
-
-class PolicyScope {
-  public:
-    explicit PolicyScope(dos::ExaminePolicy policy) : saved(dos::CurrentExaminePolicy()) {
-        dos::SetExaminePolicy(policy);
-    }
-    ~PolicyScope() { dos::SetExaminePolicy(saved); }
-    PolicyScope(const PolicyScope&) = delete;
-    PolicyScope& operator=(const PolicyScope&) = delete;
-
-  private:
-    dos::ExaminePolicy saved;
-};
 
 constexpr int Files = 400;
 constexpr std::size_t Entries = Files + 2;

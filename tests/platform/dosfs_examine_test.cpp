@@ -13,22 +13,9 @@ namespace {
 using dosfs_test::DosFsTest;
 using dosfs_test::FindAll;
 using dosfs_test::LocalTime;
+using dosfs_test::PolicyScope;
 
 constexpr int Everything = 0x37;
-
-// Sets a policy for the length of a scope.
-class PolicyScope {
-  public:
-    explicit PolicyScope(dos::ExaminePolicy policy) : saved(dos::CurrentExaminePolicy()) {
-        dos::SetExaminePolicy(policy);
-    }
-    ~PolicyScope() { dos::SetExaminePolicy(saved); }
-    PolicyScope(const PolicyScope&) = delete;
-    PolicyScope& operator=(const PolicyScope&) = delete;
-
-  private:
-    dos::ExaminePolicy saved;
-};
 
 const dos::ExaminePolicy Serial = {1, 0};
 const dos::ExaminePolicy Pool = {4, 0};  // threads even for the smallest directory

@@ -29,6 +29,20 @@ class DosFsTest : public testing::Test {
     TempTree tree;
 };
 
+// The find service's examining policy set for the length of a scope.
+class PolicyScope {
+  public:
+    explicit PolicyScope(dos::ExaminePolicy policy) : saved(dos::CurrentExaminePolicy()) {
+        dos::SetExaminePolicy(policy);
+    }
+    ~PolicyScope() { dos::SetExaminePolicy(saved); }
+    PolicyScope(const PolicyScope&) = delete;
+    PolicyScope& operator=(const PolicyScope&) = delete;
+
+  private:
+    dos::ExaminePolicy saved;
+};
+
 // Every record a search delivers, in order.
 inline std::vector<dos::ffblk> FindAll(const std::string& pattern, int mask) {
     std::vector<dos::ffblk> found;
