@@ -3,38 +3,15 @@
 // directory is read.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstring>
 #include <string>
 
-#include "platform/dosfs/disk.h"
+#include "tests/common/counting_disk.h"
 #include "tests/common/misbehaving_disk.h"
 #include "tests/lister/lister_fixture.h"
 
 using namespace testing_lister;
 
 namespace {
-
-// Counts the opens of the directory the host keeps its labels in.
-std::atomic<int> LabelDirectoryOpens{0};
-
-int CountingOpenDirectory(const char* path, int* fd) {
-    if (std::strcmp(path, "/dev/disk/by-label") == 0) ++LabelDirectoryOpens;
-    return disk::Real().openDirectory(path, fd);
-}
-
-class CountingDisk {
-  public:
-    CountingDisk() {
-        LabelDirectoryOpens = 0;
-        disk::Services services = disk::Real();
-        services.openDirectory = CountingOpenDirectory;
-        disk::Install(services);
-    }
-    ~CountingDisk() { disk::Install(disk::Real()); }
-    CountingDisk(const CountingDisk&) = delete;
-    CountingDisk& operator=(const CountingDisk&) = delete;
-};
 
 class DiskReadsTest : public ::testing::Test {
   protected:
@@ -48,10 +25,10 @@ TEST_F(DiskReadsTest, VolumeLabelIsReadOnceInAViewerSession) {
     FreshLister(25, true);
     dos::SetHostCurrentDir(tree.root);
     SetKova(nullptr);
-    CountingDisk disk;
+    testkit::DirectoryOpenCounter labels("/dev/disk/by-label");
     testhost::ScriptKeys("\x1b[F\x1b[H\x1b[6~\x1b[B\x1b[A\x1b[Fq");
     EXPECT_EQ(RunKova({"/o", "/1"}), 0);
-    EXPECT_EQ(LabelDirectoryOpens, 1);
+    EXPECT_EQ(labels.Opens(), 1);
 }
 
 // The entry is listed with what its directory told of it: a file of no size

@@ -3,40 +3,15 @@
 // are there, and the same whatever lookups came before.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/dosfs/disk.h"
+#include "tests/common/counting_disk.h"
 #include "tests/lister/lister_fixture.h"
 
 using namespace testing_lister;
 
 namespace {
-
-// Counts the passes over one directory: each open of it for reading.
-std::string Watched;
-std::atomic<int> WatchedOpens{0};
-
-int CountingOpenDirectory(const char* path, int* fd) {
-    if (Watched == path) ++WatchedOpens;
-    return disk::Real().openDirectory(path, fd);
-}
-
-class WatchingDisk {
-  public:
-    explicit WatchingDisk(const std::string& dir) {
-        Watched = dir;
-        WatchedOpens = 0;
-        disk::Services services = disk::Real();
-        services.openDirectory = CountingOpenDirectory;
-        disk::Install(services);
-    }
-    ~WatchingDisk() { disk::Install(disk::Real()); }
-    WatchingDisk(const WatchingDisk&) = delete;
-    WatchingDisk& operator=(const WatchingDisk&) = delete;
-};
 
 class TypedLookupTest : public ::testing::Test {
   protected:
@@ -103,10 +78,10 @@ TEST_F(TypedLookupTest, TypedNameNeverReadsTheParentAndAnAliasReadsItOnce) {
     const std::vector<Case> cases = {{"sub", 0},        {"MixCase", 0}, {"Mixed Case", 1},
                                      {"Sub Folder", 1}, {"sub\\", 0},   {"Sub Folder\\*.*", 0}};
     for (const Case& c : cases) {
-        WatchingDisk disk(tree.Path("parent"));
+        testkit::DirectoryOpenCounter parent(tree.Path("parent"));
         std::string out = List("parent", {c.typed});
         EXPECT_NE(out.find("INSIDE"), std::string::npos) << c.typed << ":\n" << out;
-        EXPECT_EQ(WatchedOpens, c.reads) << c.typed;
+        EXPECT_EQ(parent.Opens(), c.reads) << c.typed;
     }
 }
 
