@@ -63,13 +63,13 @@ std::uint64_t HashIgnoringCase(const char* name) {
 // jumps instead of one probe each. 0: not known, the next number. Made
 // only once a walk passes a taken alias: most directories never need it.
 struct TakenNames {
-    const std::vector<DosName>* dosNames;
+    const DosNames* dosNames;
     std::vector<std::uint32_t> slots;
     std::vector<unsigned char> tags;
     std::vector<std::uint32_t> skips;
 };
 
-TakenNames MakeTakenNames(const std::vector<DosName>& dosNames, std::size_t count) {
+TakenNames MakeTakenNames(const DosNames& dosNames, std::size_t count) {
     std::size_t size = TableSizeFor(count);
     return {
         &dosNames, std::vector<std::uint32_t>(size, 0), std::vector<unsigned char>(size, 0), {}};
@@ -226,31 +226,38 @@ bool CouldBeAnAlias(const char* dosName) {
     return std::strchr(dosName, '~') != nullptr;
 }
 
-// Real short names stay as they are; the others wait for their aliases,
-// their DOS names still empty. Returns how many names the taken table must
-// hold: the aliases to come and the real names that could clash with them.
-std::size_t KeepShortNames(HostDirectory* dir) {
+// A waiting entry keeps its alias's pieces in its DOS name's own place,
+// behind the zero that marks it as waiting: they need no room of their own.
+constexpr std::size_t WaitingBase = 1;
+constexpr std::size_t WaitingExt = WaitingBase + sizeof WaitingAlias::base;
+static_assert(WaitingExt + sizeof WaitingAlias::ext <= DosNameSize);
+
+bool IsWaiting(const DosName& dosName) {
+    return dosName.text[0] == '\0';
+}
+
+WaitingAlias PiecesOf(const DosName& dosName) {
+    WaitingAlias alias{};
+    std::memcpy(alias.base, dosName.text + WaitingBase, sizeof alias.base);
+    std::memcpy(alias.ext, dosName.text + WaitingExt, sizeof alias.ext);
+    return alias;
+}
+
+// How many names the taken table must hold: the aliases to come and the
+// real names that could clash with them.
+std::size_t ClashingNames(const DosNames& dosNames) {
     std::size_t clashing = 0;
-    std::string cp437;
-    for (std::size_t i = 0; i < dir->entries.size(); ++i) {
-        bool lossy = false;
-        HostNameToCp437(HostNameOf(*dir, dir->entries[i]), &cp437, &lossy);
-        if (!lossy && IsKeptDosName(cp437)) {
-            std::memcpy(dir->dosNames[i].text, cp437.c_str(), cp437.size() + 1);
-            if (CouldBeAnAlias(dir->dosNames[i].text)) ++clashing;
-        } else {
-            ++clashing;
-        }
-    }
+    for (std::size_t i = 0; i < dosNames.size(); ++i)
+        if (IsWaiting(dosNames[i]) || CouldBeAnAlias(dosNames[i].text)) ++clashing;
     return clashing;
 }
 
 // Real names are claimed before any alias is made, so an alias never takes
 // the name of a file that is really called that. Entries still waiting have
 // no name yet, and an empty one holds no "~".
-void ClaimRealNames(const HostDirectory& dir, TakenNames* taken) {
-    for (std::size_t i = 0; i < dir.dosNames.size(); ++i) {
-        const char* dosName = dir.dosNames[i].text;
+void ClaimRealNames(const DosNames& dosNames, TakenNames* taken) {
+    for (std::size_t i = 0; i < dosNames.size(); ++i) {
+        const char* dosName = dosNames[i].text;
         if (CouldBeAnAlias(dosName)) Take(taken, SlotFor(*taken, dosName), i);
     }
 }
@@ -294,25 +301,42 @@ std::size_t AliasExtensionDot(std::string_view name) {
     return first < dot ? dot : std::string_view::npos;
 }
 
-void AssignDosNames(HostDirectory* dir) {
-    dir->dosNames.assign(dir->entries.size(), DosName{});
-    TakenNames taken = MakeTakenNames(dir->dosNames, KeepShortNames(dir));
-    ClaimRealNames(*dir, &taken);
+void FirstDosName(const char* hostName, DosName* dosName) {
+    // Each thread that names entries keeps its own room for the converted
+    // name, reused from name to name.
+    thread_local std::string cp437;
+    bool lossy = false;
+    HostNameToCp437(hostName, &cp437, &lossy);
+    *dosName = DosName{};
+    if (!lossy && IsKeptDosName(cp437)) {
+        std::memcpy(dosName->text, cp437.c_str(), cp437.size() + 1);
+        return;
+    }
+    WaitingAlias alias{};
+    AliasPiecesOf(cp437, &alias);
+    std::memcpy(dosName->text + WaitingBase, alias.base, sizeof alias.base);
+    std::memcpy(dosName->text + WaitingExt, alias.ext, sizeof alias.ext);
+}
+
+void NumberAliases(DosNames* dosNames) {
+    TakenNames taken = MakeTakenNames(*dosNames, ClashingNames(*dosNames));
+    ClaimRealNames(*dosNames, &taken);
     // One counter per base and extension, so that a directory of many
     // similar names is numbered in one sweep, not searched from 1 each time.
-    // The waiting entries' pieces are made again here rather than kept from
-    // the first pass: in a large directory they would cost more memory than
-    // the time it takes.
     Counters counters;
     std::vector<std::size_t> passed;
-    std::string cp437;
-    for (std::size_t i = 0; i < dir->entries.size(); ++i) {
-        if (dir->dosNames[i].text[0] != '\0') continue;
-        HostNameToCp437(HostNameOf(*dir, dir->entries[i]), &cp437, nullptr);
-        WaitingAlias alias{};
-        AliasPiecesOf(cp437, &alias);
-        GiveAlias(alias, i, &dir->dosNames[i], &taken, &counters, &passed);
+    for (std::size_t i = 0; i < dosNames->size(); ++i) {
+        DosName& dosName = (*dosNames)[i];
+        if (IsWaiting(dosName))
+            GiveAlias(PiecesOf(dosName), i, &dosName, &taken, &counters, &passed);
     }
+}
+
+void AssignDosNames(HostDirectory* dir) {
+    dir->dosNames.Resize(dir->entries.size());
+    for (std::size_t i = 0; i < dir->entries.size(); ++i)
+        FirstDosName(HostNameOf(*dir, dir->entries[i]), &dir->dosNames[i]);
+    NumberAliases(&dir->dosNames);
 }
 
 std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostNames) {
@@ -321,7 +345,8 @@ std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostN
     AssignDosNames(&dir);
     std::vector<std::string> dosNames;
     dosNames.reserve(dir.dosNames.size());
-    for (const DosName& name : dir.dosNames) dosNames.emplace_back(name.text);
+    for (std::size_t i = 0; i < dir.dosNames.size(); ++i)
+        dosNames.emplace_back(dir.dosNames[i].text);
     return dosNames;
 }
 

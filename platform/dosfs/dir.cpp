@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,14 @@ namespace dos {
 
 namespace {
 
-// The directory's own size is a fair guess at what its names need on most
-// file systems; the guess only saves regrowing, since the room reserved is
-// not touched until names fill it.
+// The directory's own size is a fair guess at how many entries it holds on
+// most file systems; the guess only saves regrowing, since the room
+// reserved is not touched until entries fill it.
 void ReserveFor(int dirFd, HostDirectory* out) {
     constexpr off_t MaxGuess = off_t{64} << 20;
     struct stat info;
     if (disk::StatOpen(dirFd, &info) != 0 || info.st_size <= 0) return;
     auto guess = static_cast<std::size_t>(std::min(info.st_size, MaxGuess));
-    out->names.reserve(guess);
     out->entries.reserve(guess / 16);
 }
 
@@ -36,24 +36,12 @@ int ReadNames(int dirFd, HostDirectory* out) {
     });
 }
 
-// Every name of the open directory, sorted; the directory left empty when
-// the reading failed.
-int ReadSortedNames(int dirFd, HostDirectory* out) {
-    *out = HostDirectory{};
-    ReserveFor(dirFd, out);
-    if (int error = ReadNames(dirFd, out)) {
-        *out = HostDirectory{};
-        return error;
-    }
-    SortByHostName(out);
-    return 0;
-}
-
 // The sort key of an entry: the first bytes of its name, read as one
-// number, decide most comparisons without reaching into the names buffer.
-struct SortKey {
+// number, decide most comparisons without reaching into the names. Packed:
+// the keys of a large directory sit beside all its names.
+struct __attribute__((packed)) SortKey {
     std::uint64_t prefix;  // the name's first 8 bytes, big-endian, zero-padded
-    HostEntry entry;
+    std::uint32_t index;   // of the entry
 };
 
 constexpr std::size_t PrefixSize = sizeof(std::uint64_t);
@@ -70,36 +58,109 @@ std::uint64_t PrefixOf(const char* name) {
 // Zero-padded prefixes order as the names do: a name that ends sorts before
 // one that goes on, and names hold no zero byte. Equal prefixes whose last
 // byte is zero belong to the same name; others go on in the names.
-bool SortsBefore(const SortKey& a, const SortKey& b, const char* names) {
+bool SortsBefore(const SortKey& a, const SortKey& b, const HostDirectory& dir) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     if ((a.prefix & 0xFF) == 0) return false;
-    return std::strcmp(names + a.entry.nameOffset + PrefixSize,
-                       names + b.entry.nameOffset + PrefixSize) < 0;
+    return std::strcmp(HostNameOf(dir, dir.entries[a.index]) + PrefixSize,
+                       HostNameOf(dir, dir.entries[b.index]) + PrefixSize) < 0;
+}
+
+// The first chunk starts small and grows while it is the only one, so a
+// small directory costs little; a name always starts within the first
+// ChunkSize bytes of its chunk, so that its place fits the offset.
+bool GrowFirstChunk(NameChunks* names, std::size_t bytes) {
+    if (names->chunks.size() != 1 || names->lastUsed + bytes > NameChunks::ChunkSize) return false;
+    std::size_t bigger =
+        std::max(std::min(names->lastSize * 4, NameChunks::ChunkSize), names->lastUsed + bytes);
+    auto grown = MapRecords<char>(bigger);
+    std::memcpy(grown.get(), names->chunks[0].get(), names->lastUsed);
+    names->chunks[0] = std::move(grown);
+    names->lastSize = bigger;
+    return true;
+}
+
+// A chunk of its own holds a name longer than any chunk.
+bool StartChunk(NameChunks* names, std::size_t bytes) {
+    constexpr std::size_t FirstChunk = 4096;
+    constexpr std::size_t MostChunks = std::size_t{1} << (32 - NameChunks::PlaceBits);
+    if (names->chunks.size() == MostChunks) return false;
+    std::size_t size = names->chunks.empty() ? FirstChunk : NameChunks::ChunkSize;
+    size = std::max(size, bytes);
+    names->chunks.push_back(MapRecords<char>(size));
+    names->lastSize = size;
+    names->lastUsed = 0;
+    return true;
+}
+
+// Room for `bytes` in the last chunk, or in a new one; null when the
+// offsets can reach no further.
+char* RoomFor(NameChunks* names, std::size_t bytes, std::uint32_t* offset) {
+    bool fits = !names->chunks.empty() && names->lastSize - names->lastUsed >= bytes;
+    if (!fits && !GrowFirstChunk(names, bytes) && !StartChunk(names, bytes)) return nullptr;
+    *offset = static_cast<std::uint32_t>(((names->chunks.size() - 1) << NameChunks::PlaceBits) |
+                                         names->lastUsed);
+    char* room = names->chunks.back().get() + names->lastUsed;
+    names->lastUsed += bytes;
+    return room;
 }
 
 }  // namespace
 
+int ReadUnsortedNames(int dirFd, HostDirectory* out) {
+    *out = HostDirectory{};
+    ReserveFor(dirFd, out);
+    if (int error = ReadNames(dirFd, out)) {
+        *out = HostDirectory{};
+        return error;
+    }
+    return 0;
+}
+
+ReadOrder SortedOrder(const HostDirectory& dir) {
+    std::size_t count = dir.entries.size();
+    ReadOrder order;
+    if (count == 0) return order;
+    // The keys are made into the order where they lie, then their room is
+    // cut down to it: the keys and the order never take room side by side.
+    auto* keys = static_cast<SortKey*>(std::malloc(count * sizeof(SortKey)));
+    if (keys == nullptr) throw std::bad_alloc();
+    for (std::size_t i = 0; i < count; ++i)
+        keys[i] = {PrefixOf(HostNameOf(dir, dir.entries[i])), static_cast<std::uint32_t>(i)};
+    std::sort(keys, keys + count,
+              [&dir](const SortKey& a, const SortKey& b) { return SortsBefore(a, b, dir); });
+    // Element s of the order lies before key s, so writing it leaves the
+    // keys still to be read untouched.
+    auto* bytes = reinterpret_cast<unsigned char*>(keys);
+    for (std::size_t s = 0; s < count; ++s) {
+        std::uint32_t index = keys[s].index;
+        std::memcpy(bytes + s * sizeof index, &index, sizeof index);
+    }
+    void* room = keys;
+    // A failed shrink leaves the room as it was.
+    if (void* cut = std::realloc(room, count * sizeof(std::uint32_t))) room = cut;
+    order.at = {static_cast<std::uint32_t*>(room), std::free};
+    order.count = count;
+    return order;
+}
+
 void SortByHostName(HostDirectory* dir) {
-    std::vector<SortKey> keys;
-    keys.reserve(dir->entries.size());
-    for (const HostEntry& entry : dir->entries)
-        keys.push_back({PrefixOf(HostNameOf(*dir, entry)), entry});
-    const char* names = dir->names.data();
-    std::sort(keys.begin(), keys.end(),
-              [names](const SortKey& a, const SortKey& b) { return SortsBefore(a, b, names); });
-    for (std::size_t i = 0; i < keys.size(); ++i) dir->entries[i] = keys[i].entry;
+    ReadOrder order = SortedOrder(*dir);
+    std::vector<HostEntry> sorted;
+    sorted.reserve(order.count);
+    for (std::size_t s = 0; s < order.count; ++s) sorted.push_back(dir->entries[order.at[s]]);
+    dir->entries = std::move(sorted);
 }
 
 int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dirType) {
-    // Offsets are 32 bits, and alias numbers must stay within 9 digits.
-    constexpr std::size_t NameLimit = std::numeric_limits<std::uint32_t>::max() / 4;
+    // Alias numbers must stay within 9 digits.
     constexpr std::size_t EntryLimit = 999'999'999;
-    if (dir->names.size() + hostName.size() + 1 > NameLimit || dir->entries.size() >= EntryLimit)
-        return EOVERFLOW;
-    HostEntry entry{static_cast<std::uint32_t>(dir->names.size()), dirType};
-    dir->names.insert(dir->names.end(), hostName.begin(), hostName.end());
-    dir->names.push_back('\0');
-    dir->entries.push_back(entry);
+    if (dir->entries.size() >= EntryLimit) return EOVERFLOW;
+    std::uint32_t offset = 0;
+    char* room = RoomFor(&dir->names, hostName.size() + 1, &offset);
+    if (room == nullptr) return EOVERFLOW;
+    std::memcpy(room, hostName.data(), hostName.size());
+    room[hostName.size()] = '\0';
+    dir->entries.push_back({offset, dirType});
     return 0;
 }
 
@@ -112,7 +173,9 @@ int ReadHostNames(const std::string& hostDir, HostDirectory* out) {
     *out = HostDirectory{};
     disk::Descriptor dir;
     if (int error = disk::OpenDirectory(hostDir.c_str(), &dir)) return error;
-    return ReadSortedNames(dir.Get(), out);
+    if (int error = ReadUnsortedNames(dir.Get(), out)) return error;
+    SortByHostName(out);
+    return 0;
 }
 
 int ReadHostDirectory(const std::string& hostDir, HostDirectory* out) {
@@ -122,7 +185,8 @@ int ReadHostDirectory(const std::string& hostDir, HostDirectory* out) {
 }
 
 int ReadOpenDirectory(int dirFd, HostDirectory* out) {
-    if (int error = ReadSortedNames(dirFd, out)) return error;
+    if (int error = ReadUnsortedNames(dirFd, out)) return error;
+    SortByHostName(out);
     AssignDosNames(out);
     // The sort's keys and the naming's tables are gone; their pages go back
     // to the host rather than wait in the heap while entries are examined.

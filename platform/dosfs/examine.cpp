@@ -107,21 +107,51 @@ struct Examination {
     const std::uint32_t* chosen;  // null: every entry
     std::size_t count;
     ExaminedBlocks* out;
+    DosNames* dosNames = nullptr;  // when entries are named in the same pass
+    // When the host names are given back as the pass goes: how many entries
+    // each chunk of names still owes.
+    NameChunks* names = nullptr;
+    std::atomic<std::uint32_t>* owed = nullptr;
     std::atomic<std::size_t> next{0};  // the first entry no thread has taken
     std::atomic<std::size_t> done{0};  // entries examined
     Clock::time_point reported{};
 };
 
+std::uint32_t ChunkOf(const HostEntry& entry) {
+    return entry.nameOffset >> NameChunks::PlaceBits;
+}
+
 void ExamineAt(Examination& job, std::size_t k, PackedTime* packed) {
     const HostEntry& entry = job.dir.entries[job.chosen ? job.chosen[k] : k];
-    job.out->At(k) = ExamineOne(job.dirFd, entry.dirType, HostNameOf(job.dir, entry), packed);
+    const char* hostName = HostNameOf(job.dir, entry);
+    (*job.out)[k] = ExamineOne(job.dirFd, entry.dirType, hostName, packed);
+    if (job.dosNames) FirstDosName(hostName, &(*job.dosNames)[k]);
+}
+
+// Entries read one after another lie in one chunk or the next, so a run
+// settles with a few chunks; whoever settles a chunk's last entry gives it
+// back, and no thread reads it again.
+void GiveBackNames(Examination& job, std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k < last;) {
+        std::uint32_t chunk = ChunkOf(job.dir.entries[k]);
+        std::size_t end = k + 1;
+        while (end < last && ChunkOf(job.dir.entries[end]) == chunk) ++end;
+        auto settled = static_cast<std::uint32_t>(end - k);
+        if (job.owed[chunk].fetch_sub(settled) == settled) job.names->chunks[chunk].reset();
+        k = end;
+    }
+}
+
+void Finished(Examination& job, std::size_t first, std::size_t last) {
+    if (job.owed) GiveBackNames(job, first, last);
+    job.done += last - first;
 }
 
 // The entries [first, last).
 void ExamineRange(Examination& job, std::size_t first, std::size_t last) {
     PackedTime packed{};
     for (std::size_t k = first; k < last; ++k) ExamineAt(job, k, &packed);
-    job.done += last - first;
+    Finished(job, first, last);
 }
 
 // Called on findfirst's own thread only, so the caller's progress counter
@@ -153,7 +183,7 @@ Clock::duration ExamineSample(Examination& job) {
         took[k] = Clock::now() - start;
     }
     job.next = sample;
-    job.done = sample;
+    Finished(job, 0, sample);
     std::nth_element(took, took + sample / 2, took + sample);
     return took[sample / 2];
 }
@@ -207,21 +237,6 @@ void ExamineInParallel(Examination& job, const Pool& size) {
 
 }  // namespace
 
-Examined& ExaminedBlocks::At(std::size_t k) {
-    return blocks[k / PerBlock][k % PerBlock];
-}
-
-void ExaminedBlocks::Resize(std::size_t newCount) {
-    std::size_t needed = (newCount + PerBlock - 1) / PerBlock;
-    while (blocks.size() > needed) blocks.pop_back();
-    while (blocks.size() < needed) blocks.push_back(std::make_unique<Examined[]>(PerBlock));
-    count = newCount;
-}
-
-void ExaminedBlocks::Passed(std::size_t k) {
-    if (k % PerBlock == 0 && k > 0) blocks[k / PerBlock - 1].reset();
-}
-
 // A link shows as what it points to; a dangling one as an empty file with
 // the link's own time.
 Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, PackedTime* last) {
@@ -241,11 +256,9 @@ Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, Pack
     return ExaminedOf(info, hostName, last);
 }
 
-void ExamineEntries(int dirFd, const HostDirectory& dir, const std::vector<std::uint32_t>* chosen,
-                    ExaminedBlocks* out) {
-    std::size_t count = chosen ? chosen->size() : dir.entries.size();
-    out->Resize(count);
-    Examination job{dirFd, dir, chosen ? chosen->data() : nullptr, count, out};
+namespace {
+
+void Examine(Examination& job) {
     job.reported = Clock::now();
     Pool pool = PoolFor(job);
     if (pool.threads > 1) {
@@ -253,6 +266,33 @@ void ExamineEntries(int dirFd, const HostDirectory& dir, const std::vector<std::
     } else {
         Work(job, pool.run, true);
     }
+}
+
+}  // namespace
+
+void ExamineEntries(int dirFd, const HostDirectory& dir, const std::vector<std::uint32_t>* chosen,
+                    ExaminedBlocks* out) {
+    std::size_t count = chosen ? chosen->size() : dir.entries.size();
+    out->Resize(count);
+    Examination job{dirFd, dir, chosen ? chosen->data() : nullptr, count, out};
+    Examine(job);
+}
+
+void ExamineAndNameAll(int dirFd, HostDirectory* dir, ExaminedBlocks* examined,
+                       DosNames* dosNames) {
+    std::size_t count = dir->entries.size();
+    examined->Resize(count);
+    dosNames->Resize(count);
+    std::vector<std::uint32_t> entriesIn(dir->names.chunks.size(), 0);
+    for (const HostEntry& entry : dir->entries) ++entriesIn[ChunkOf(entry)];
+    std::vector<std::atomic<std::uint32_t>> owed(entriesIn.size());
+    for (std::size_t c = 0; c < owed.size(); ++c) owed[c] = entriesIn[c];
+    Examination job{dirFd, *dir, nullptr, count, examined};
+    job.dosNames = dosNames;
+    job.names = &dir->names;
+    job.owed = owed.data();
+    Examine(job);
+    dir->names = NameChunks{};
 }
 
 void SetExaminePolicy(const ExaminePolicy& policy) {

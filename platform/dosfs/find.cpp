@@ -28,11 +28,11 @@ struct FoundEntry {
 
 // The records of one search, in order: `leading` first, then the matching
 // entries of the directory, the k-th named names[chosen[k]] (names[k] when
-// every entry matched) and described by examined.At(k). The host names are
+// every entry matched) and described by examined[k]. The host names are
 // gone by then; examined blocks are given back as findnext passes them.
 struct Results {
     std::vector<FoundEntry> leading;
-    std::vector<DosName> names;
+    DosNames names;
     std::vector<std::uint32_t> chosen;
     bool everyEntry = false;
     ExaminedBlocks examined;
@@ -125,14 +125,71 @@ void KeepSelected(int mask, Results* results) {
     std::vector<std::uint32_t> kept;
     std::size_t count = results->examined.count;
     for (std::size_t k = 0; k < count; ++k) {
-        Examined details = results->examined.At(k);
+        Examined details = results->examined[k];
         if (!Selected(details.attrib, mask)) continue;
-        results->examined.At(kept.size()) = details;
+        results->examined[kept.size()] = details;
         kept.push_back(results->everyEntry ? static_cast<std::uint32_t>(k) : results->chosen[k]);
     }
     results->examined.Resize(kept.size());
     results->chosen = std::move(kept);
     results->everyEntry = false;
+}
+
+// Records made in the order the entries were read are put in the order of
+// their host names where they lie, one cycle of the order at a time; an
+// element of the order is marked once its place is filled.
+void PutInOrder(ReadOrder* order, Results* results) {
+    constexpr std::uint32_t Placed = std::uint32_t{1} << 31;
+    std::uint32_t* from = order->at.get();
+    for (std::size_t start = 0; start < order->count; ++start) {
+        if (from[start] & Placed) continue;
+        DosName name = results->names[start];
+        Examined details = results->examined[start];
+        std::size_t s = start;
+        while (from[s] != start) {
+            std::size_t source = from[s];
+            results->names[s] = results->names[source];
+            results->examined[s] = results->examined[source];
+            from[s] |= Placed;
+            s = source;
+        }
+        results->names[s] = name;
+        results->examined[s] = details;
+        from[s] |= Placed;
+    }
+}
+
+// Every entry: each is examined and given its first DOS name in one pass in
+// the order read, while the names are given back chunk by chunk; then the
+// records are put in order and the aliases numbered.
+int CollectAll(int dirFd, Results* results) {
+    HostDirectory entries;
+    if (int error = ReadUnsortedNames(dirFd, &entries)) return error;
+    ReadOrder order = SortedOrder(entries);
+    ExamineAndNameAll(dirFd, &entries, &results->examined, &results->names);
+    entries = HostDirectory{};
+    PutInOrder(&order, results);
+    order = ReadOrder{};
+    NumberAliases(&results->names);
+    results->everyEntry = true;
+    return 0;
+}
+
+// The entries whose names match: the whole directory is named first, and
+// only the matching entries are examined.
+int CollectMatching(int dirFd, NameTest test, Results* results) {
+    HostDirectory entries;
+    if (int error = ReadOpenDirectory(dirFd, &entries)) return error;
+    results->chosen = MatchingEntries(entries, test);
+    // A name that finds no entry as typed is cut to 8.3 as DOS cuts it,
+    // like a pattern: "abcdefghij" finds ABCDEFGH.
+    if (results->chosen.empty() && !test.wild) {
+        test.wild = true;
+        results->chosen = MatchingEntries(entries, test);
+    }
+    ExamineEntries(dirFd, entries, &results->chosen, &results->examined);
+    results->names = std::move(entries.dosNames);
+    return 0;
 }
 
 // 0 and the matching records of a directory, or the errno that stopped it.
@@ -141,24 +198,12 @@ int CollectMatches(const std::string& hostDir, const std::string& typedName, int
                    Results* results) {
     disk::Descriptor dir;
     if (int error = disk::OpenDirectory(hostDir.c_str(), &dir)) return error;
-    HostDirectory entries;
-    if (int error = ReadOpenDirectory(dir.Get(), &entries)) return error;
     NameTest test = MakeNameTest(typedName);
+    int error = test.matchesAll ? CollectAll(dir.Get(), results)
+                                : CollectMatching(dir.Get(), test, results);
+    if (error != 0) return error;
     // "." and ".." lead every directory but the root, as on DOS.
     if (hostDir != "/") AddDotEntries(dir.Get(), test, mask, results);
-    results->everyEntry = test.matchesAll;
-    if (!test.matchesAll) {
-        results->chosen = MatchingEntries(entries, test);
-        // A name that finds no entry as typed is cut to 8.3 as DOS cuts
-        // it, like a pattern: "abcdefghij" finds ABCDEFGH.
-        if (results->chosen.empty() && !test.wild) {
-            test.wild = true;
-            results->chosen = MatchingEntries(entries, test);
-        }
-    }
-    ExamineEntries(dir.Get(), entries, results->everyEntry ? nullptr : &results->chosen,
-                   &results->examined);
-    results->names = std::move(entries.dosNames);
     KeepSelected(mask, results);
     return 0;
 }
@@ -220,8 +265,10 @@ void DeliverRecord(Results* results, std::size_t i, ffblk* rec) {
     }
     std::size_t k = i - results->leading.size();
     results->examined.Passed(k);
+    if (results->everyEntry) results->names.Passed(k);
+    if (results->everyEntry) results->names.Passed(k);
     std::size_t index = results->everyEntry ? k : results->chosen[k];
-    Deliver(results->names[index], results->examined.At(k), rec);
+    Deliver(results->names[index], results->examined[k], rec);
 }
 
 // ---- The table of searches ----

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "common/ascii.h"
@@ -83,17 +84,20 @@ bool HasWildcard(std::string_view text);
 // ---- Host directories (dir.cpp; their DOS names in aliases.cpp) ----
 //
 // The life of a directory's entries, each phase with fields of its own:
-//  1. Reading: the host gives each entry its host name, kept end to end in
+//  1. Reading: the host gives each entry its host name, kept in
 //     HostDirectory::names, and its d_type (HostEntry).
-//  2. Sorting: entries are put in the order of their host names' bytes. The
-//     sort works on a side table of keys (the first bytes of each name) that
-//     lives only while it runs, so it seldom reaches into the names.
-//  3. Naming: AssignDosNames fills HostDirectory::dosNames, index for index
-//     with the entries. Real 8.3 names are claimed first; the alias pieces
-//     of the others wait in a side table of their own until their numbers
-//     are known, numbered in the sorted order.
+//  2. Sorting: the order of the host names' bytes is worked out on a side
+//     table of keys (the first bytes of each name) that lives only while it
+//     runs, so it seldom reaches into the names.
+//  3. Naming: each entry's DOS name is its own name when that is a real 8.3
+//     name, else the pieces of its alias, which wait in the DOS name's own
+//     place until their numbers are given out in the sorted order.
 //  4. Searching (find.cpp): the entries whose DOS names match are examined,
-//     and the search keeps only the DOS names and what was examined.
+//     and the search keeps only the DOS names and what was examined. When
+//     every entry is listed, the entries are named and examined in one pass
+//     in the order they were read, and each chunk of host names is given
+//     back as soon as its entries are done with: the host names and the
+//     records never all take room at once.
 
 // Room for any DOS name given out: 8.3 names, labels, and aliases whose
 // number has grown to nine digits.
@@ -103,35 +107,115 @@ struct DosName {
     char text[DosNameSize];  // zero-terminated
 };
 
+// Room mapped from the host on its own rather than taken from the heap:
+// given back, its pages return to the host at once, wherever it lay, so
+// what a search lets go of as it goes never stays in the heap.
+void* MapRoom(std::size_t bytes);  // throws std::bad_alloc when the host has none
+void UnmapRoom(void* room, std::size_t bytes);
+
+template <typename Record>
+struct RoomUnmap {
+    std::size_t count = 0;
+    void operator()(Record* room) const { UnmapRoom(room, count * sizeof(Record)); }
+};
+template <typename Record>
+using Mapped = std::unique_ptr<Record[], RoomUnmap<Record>>;
+
+// Plain records only: the room comes zeroed and nothing is constructed.
+template <typename Record>
+Mapped<Record> MapRecords(std::size_t count) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    return Mapped<Record>(static_cast<Record*>(MapRoom(count * sizeof(Record))),
+                          RoomUnmap<Record>{count});
+}
+
+// Records kept in blocks, so that a long search can give each block back
+// once it has been handed out, and so that none of them takes room before
+// it is written.
+template <typename Record>
+struct Blocks {
+    static constexpr std::size_t PerBlock = 4096;
+    std::vector<Mapped<Record>> blocks;
+    std::size_t count = 0;
+
+    Record& operator[](std::size_t k) { return blocks[k / PerBlock][k % PerBlock]; }
+    const Record& operator[](std::size_t k) const { return blocks[k / PerBlock][k % PerBlock]; }
+    std::size_t size() const { return count; }
+    void Resize(std::size_t newCount) {
+        std::size_t needed = (newCount + PerBlock - 1) / PerBlock;
+        while (blocks.size() > needed) blocks.pop_back();
+        while (blocks.size() < needed) blocks.push_back(MapRecords<Record>(PerBlock));
+        count = newCount;
+    }
+    // Records are handed out in order: on reaching record k, the block
+    // before it, now handed out, is given back.
+    void Passed(std::size_t k) {
+        if (k % PerBlock == 0 && k > 0) blocks[k / PerBlock - 1].reset();
+    }
+};
+
+using DosNames = Blocks<DosName>;
+
 // Packed: a directory holds one per entry, and padding would be a third.
 struct __attribute__((packed)) HostEntry {
     std::uint32_t nameOffset;  // of its host name in HostDirectory::names
     unsigned char dirType;     // the host's d_type, DT_UNKNOWN when not known
 };
 
-// The entries of one host directory. A directory may hold hundreds of
-// thousands of entries: their host names lie end to end in one buffer, each
-// zero-terminated, rather than in a string apiece.
+// Host names end to end, each zero-terminated, in chunks rather than a
+// string apiece: a directory may hold millions. A name never straddles two
+// chunks, so a chunk can be given back on its own. An offset is the chunk's
+// number in its high bits and the place within it in the low ones.
+using NameChunk = Mapped<char>;
+
+struct NameChunks {
+    static constexpr unsigned PlaceBits = 18;
+    static constexpr std::size_t ChunkSize = std::size_t{1} << PlaceBits;
+    static constexpr std::uint32_t PlaceMask = ChunkSize - 1;
+    std::vector<NameChunk> chunks;
+    std::size_t lastSize = 0;  // room in the last chunk
+    std::size_t lastUsed = 0;  // bytes written in it
+};
+
+// The entries of one host directory.
 struct HostDirectory {
-    std::vector<char> names;
+    NameChunks names;
     std::vector<HostEntry> entries;
-    std::vector<DosName> dosNames;  // dosNames[i] is entries[i]'s; empty until named
+    DosNames dosNames;  // dosNames[i] is entries[i]'s; empty until named
 };
 
 inline const char* HostNameOf(const HostDirectory& dir, const HostEntry& entry) {
-    return dir.names.data() + entry.nameOffset;
+    return dir.names.chunks[entry.nameOffset >> NameChunks::PlaceBits].get() +
+           (entry.nameOffset & NameChunks::PlaceMask);
 }
 
 // Appends a host name, its DOS name not yet given. EOVERFLOW when the
 // buffer's offsets or the alias numbers would no longer fit, else 0.
 int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dirType);
 
+// The order of the entries' host names' bytes: element s is the index of
+// the entry that comes s-th. Zero bytes, so never a key, end every name.
+struct ReadOrder {
+    std::unique_ptr<std::uint32_t[], void (*)(void*)> at{nullptr, nullptr};
+    std::size_t count = 0;
+};
+ReadOrder SortedOrder(const HostDirectory& dir);
+
 // Puts the entries in the order of their host names' bytes.
 void SortByHostName(HostDirectory* dir);
 
+// An entry's first DOS name: its own name when that is a real 8.3 name,
+// else an empty name holding the pieces its alias will be made of.
+void FirstDosName(const char* hostName, DosName* dosName);
+
+// Gives the entries still waiting their numbered aliases. Every name must
+// have come from FirstDosName, in the order of the host names' bytes:
+// aliases are numbered in that order, which keeps them the same from run
+// to run.
+void NumberAliases(DosNames* dosNames);
+
 // Gives every entry its DOS name. The entries must be sorted by their host
-// names' bytes: aliases are numbered in that order, which keeps them the same
-// from run to run.
+// names' bytes.
 void AssignDosNames(HostDirectory* dir);
 
 // Reads a directory in one pass: its entries without "." and "..", sorted by
@@ -143,6 +227,8 @@ int ReadHostNames(const std::string& hostDir, HostDirectory* out);
 // The same for a directory already open; it stays open, so that its entries
 // can then be examined through its descriptor.
 int ReadOpenDirectory(int dirFd, HostDirectory* out);
+// Only its names, in the order the host gave them; 0 or the errno.
+int ReadUnsortedNames(int dirFd, HostDirectory* out);
 
 // The DOS name that `hostName` has in `hostDir`, read from the names that
 // can bear on it rather than by naming the whole directory: 0, ENOENT when
@@ -169,19 +255,7 @@ struct PackedTime {
     std::uint16_t time;
 };
 
-// Results kept in blocks, so that a long search can give each block back
-// once it has been handed out.
-struct ExaminedBlocks {
-    static constexpr std::size_t PerBlock = 4096;
-    std::vector<std::unique_ptr<Examined[]>> blocks;
-    std::size_t count = 0;
-
-    Examined& At(std::size_t k);
-    void Resize(std::size_t newCount);
-    // Results are handed out in order: on reaching result k, the block
-    // before it, now handed out, is given back.
-    void Passed(std::size_t k);
-};
+using ExaminedBlocks = Blocks<Examined>;
 
 // One entry of the directory open as `dirFd`. One that cannot be examined
 // is described from its name and d_type, with the earliest DOS date.
@@ -191,6 +265,11 @@ Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, Pack
 // result k for the k-th of them, on a pool of threads when there are many.
 void ExamineEntries(int dirFd, const HostDirectory& dir, const std::vector<std::uint32_t>* chosen,
                     ExaminedBlocks* out);
+
+// Examines every entry of `dir` and gives each its first DOS name, result
+// k for entry k, in the order read. Each chunk of host names is given back
+// once its entries are done, so `dir` is left without names.
+void ExamineAndNameAll(int dirFd, HostDirectory* dir, ExaminedBlocks* examined, DosNames* dosNames);
 
 // How many threads examine, and from how many entries on. By default
 // (threads 0) what a stat costs decides: the machine's cores, at most 8, for

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,47 @@ TEST_F(DosFsTest, RecordsAcrossSeveralBlocksComeOutWholeAndInOrder) {
                   std::string::npos);
     }
     EXPECT_EQ(Records("*.*", 0, Serial), pooled);
+}
+
+// A listing of every entry names and examines the entries in the order the
+// host gave them, giving their host names back chunk by chunk, and only
+// then puts the records in order and numbers the aliases. Long names fill
+// several chunks, and real names holding "~" stand in the aliases' way:
+// each record must still be the one the whole sorted directory names, with
+// its own file's size.
+TEST_F(DosFsTest, EveryEntryGetsTheNameAndSizeOfItsOwnFileAcrossNameChunks) {
+    constexpr int Files = 2400;
+    std::vector<std::string> hostNames;
+    for (int i = 0; i < Files; ++i) {
+        std::string n = std::to_string(i);
+        switch (i % 4) {
+            case 0:
+            case 1:
+                hostNames.push_back(std::string(230, static_cast<char>('a' + i % 7)) + " " + n +
+                                    ".text");
+                break;
+            case 2:
+                hostNames.push_back("AAAAAA~" + std::to_string(i % 9 + 1) + "." + n.substr(0, 3));
+                break;
+            default:
+                hostNames.push_back("f" + n + ".dat");
+                break;
+        }
+    }
+    std::sort(hostNames.begin(), hostNames.end());
+    hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
+    for (std::size_t i = 0; i < hostNames.size(); ++i) tree.File(hostNames[i], std::int64_t(i));
+    const std::vector<std::string> dosNames = dos::DosNamesFor(hostNames);
+    for (dos::ExaminePolicy policy : {Serial, Pool}) {
+        PolicyScope scope(policy);
+        std::vector<dos::ffblk> found = FindAll("*.*", Everything);
+        ASSERT_EQ(found.size(), hostNames.size() + 2);  // with "." and ".."
+        for (std::size_t i = 0; i < hostNames.size(); ++i) {
+            const dos::ffblk& rec = found[i + 2];
+            ASSERT_EQ(rec.ff_name, dosNames[i]) << hostNames[i];
+            ASSERT_EQ(rec.ff_fsize, std::int64_t(i)) << hostNames[i];
+        }
+    }
 }
 
 }  // namespace
