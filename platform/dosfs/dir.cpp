@@ -55,14 +55,26 @@ std::uint64_t PrefixOf(const char* name) {
     return __builtin_bswap64(word);
 }
 
-// Zero-padded prefixes order as the names do: a name that ends sorts before
-// one that goes on, and names hold no zero byte. Equal prefixes whose last
-// byte is zero belong to the same name; others go on in the names.
-bool SortsBefore(const SortKey& a, const SortKey& b, const HostDirectory& dir) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if ((a.prefix & 0xFF) == 0) return false;
-    return std::strcmp(HostNameOf(dir, dir.entries[a.index]) + PrefixSize,
-                       HostNameOf(dir, dir.entries[b.index]) + PrefixSize) < 0;
+// Sorts keys whose names agree on their first `depth` bytes, each key
+// holding the 8 bytes of its name from there. Zero-padded prefixes order as
+// the names do: a name that ends sorts before one that goes on, and names
+// hold no zero byte. Keys of one prefix whose last byte is not zero go on
+// in their names, so they are sorted again by their next 8 bytes: names
+// that share a long beginning ("IMG_2024...") cost a few sorts of numbers
+// rather than a string comparison each time they meet.
+void SortFrom(SortKey* first, SortKey* last, std::size_t depth, const HostDirectory& dir) {
+    std::sort(first, last, [](const SortKey& a, const SortKey& b) { return a.prefix < b.prefix; });
+    for (SortKey* run = first; run != last;) {
+        SortKey* end = run + 1;
+        while (end != last && end->prefix == run->prefix) ++end;
+        if (end - run > 1 && (run->prefix & 0xFF) != 0) {
+            for (SortKey* key = run; key != end; ++key)
+                key->prefix =
+                    PrefixOf(HostNameOf(dir, dir.entries[key->index]) + depth + PrefixSize);
+            SortFrom(run, end, depth + PrefixSize, dir);
+        }
+        run = end;
+    }
 }
 
 // The first chunk starts small and grows while it is the only one, so a
@@ -72,7 +84,7 @@ bool GrowFirstChunk(NameChunks* names, std::size_t bytes) {
     if (names->chunks.size() != 1 || names->lastUsed + bytes > NameChunks::ChunkSize) return false;
     std::size_t bigger =
         std::max(std::min(names->lastSize * 4, NameChunks::ChunkSize), names->lastUsed + bytes);
-    auto grown = MapRecords<char>(bigger);
+    auto grown = MapRecords<char>(bigger, false);
     std::memcpy(grown.get(), names->chunks[0].get(), names->lastUsed);
     names->chunks[0] = std::move(grown);
     names->lastSize = bigger;
@@ -86,7 +98,8 @@ bool StartChunk(NameChunks* names, std::size_t bytes) {
     if (names->chunks.size() == MostChunks) return false;
     std::size_t size = names->chunks.empty() ? FirstChunk : NameChunks::ChunkSize;
     size = std::max(size, bytes);
-    names->chunks.push_back(MapRecords<char>(size));
+    // A full-size chunk is filled unless the directory ends first.
+    names->chunks.push_back(MapRecords<char>(size, size >= NameChunks::ChunkSize));
     names->lastSize = size;
     names->lastUsed = 0;
     return true;
@@ -126,8 +139,7 @@ ReadOrder SortedOrder(const HostDirectory& dir) {
     if (keys == nullptr) throw std::bad_alloc();
     for (std::size_t i = 0; i < count; ++i)
         keys[i] = {PrefixOf(HostNameOf(dir, dir.entries[i])), static_cast<std::uint32_t>(i)};
-    std::sort(keys, keys + count,
-              [&dir](const SortKey& a, const SortKey& b) { return SortsBefore(a, b, dir); });
+    SortFrom(keys, keys + count, 0, dir);
     // Element s of the order lies before key s, so writing it leaves the
     // keys still to be read untouched.
     auto* bytes = reinterpret_cast<unsigned char*>(keys);

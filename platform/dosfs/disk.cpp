@@ -53,9 +53,10 @@ bool IsDotOrDotDot(const char* name) {
 }
 
 // A small directory takes one small read; a large one earns larger reads,
-// so that it costs a few calls rather than one per 32 KiB.
+// so that it costs fewer calls, up to a size whose fresh pages do not cost
+// more than the calls they would save.
 constexpr std::size_t FirstRead = 32 << 10;
-constexpr std::size_t LargestRead = 1 << 20;
+constexpr std::size_t LargestRead = 256 << 10;
 
 }  // namespace
 

@@ -68,16 +68,17 @@ unsigned char AttributesOf(mode_t mode, const char* hostName) {
 
 // Files made together share their time, so each examiner works out the
 // local time of a second once.
-const PackedTime& PackTimeOf(std::time_t t, PackedTime* last) {
-    if (!last->known || last->t != t) {
-        *last = {true, t, 0, 0};
-        PackDosTime(t, &last->date, &last->time);
+const PackedTime& PackTimeOf(std::time_t t, PackedTimes* times) {
+    PackedTime& packed = times->slot[static_cast<std::size_t>(t) % PackedTimes::Slots];
+    if (!packed.known || packed.t != t) {
+        packed = {true, t, 0, 0};
+        PackDosTime(t, &packed.date, &packed.time);
     }
-    return *last;
+    return packed;
 }
 
-Examined ExaminedOf(const struct stat& info, const char* hostName, PackedTime* last) {
-    const PackedTime& packed = PackTimeOf(info.st_mtime, last);
+Examined ExaminedOf(const struct stat& info, const char* hostName, PackedTimes* times) {
+    const PackedTime& packed = PackTimeOf(info.st_mtime, times);
     Examined found{};
     found.attrib = AttributesOf(info.st_mode, hostName);
     found.date = packed.date;
@@ -121,10 +122,10 @@ std::uint32_t ChunkOf(const HostEntry& entry) {
     return entry.nameOffset >> NameChunks::PlaceBits;
 }
 
-void ExamineAt(Examination& job, std::size_t k, PackedTime* packed) {
+void ExamineAt(Examination& job, std::size_t k, PackedTimes* times) {
     const HostEntry& entry = job.dir.entries[job.chosen ? job.chosen[k] : k];
     const char* hostName = HostNameOf(job.dir, entry);
-    (*job.out)[k] = ExamineOne(job.dirFd, entry.dirType, hostName, packed);
+    (*job.out)[k] = ExamineOne(job.dirFd, entry.dirType, hostName, times);
     if (job.dosNames) FirstDosName(hostName, &(*job.dosNames)[k]);
 }
 
@@ -148,9 +149,8 @@ void Finished(Examination& job, std::size_t first, std::size_t last) {
 }
 
 // The entries [first, last).
-void ExamineRange(Examination& job, std::size_t first, std::size_t last) {
-    PackedTime packed{};
-    for (std::size_t k = first; k < last; ++k) ExamineAt(job, k, &packed);
+void ExamineRange(Examination& job, std::size_t first, std::size_t last, PackedTimes* times) {
+    for (std::size_t k = first; k < last; ++k) ExamineAt(job, k, times);
     Finished(job, first, last);
 }
 
@@ -166,8 +166,9 @@ void Report(Examination& job) {
 
 // Takes runs of entries until none are left.
 void Work(Examination& job, std::size_t run, bool reports) {
+    PackedTimes times{};
     for (std::size_t first; (first = job.next.fetch_add(run)) < job.count;) {
-        ExamineRange(job, first, std::min(first + run, job.count));
+        ExamineRange(job, first, std::min(first + run, job.count), &times);
         if (reports) Report(job);
     }
 }
@@ -176,10 +177,10 @@ void Work(Examination& job, std::size_t run, bool reports) {
 Clock::duration ExamineSample(Examination& job) {
     std::size_t sample = std::min(SampleEntries, job.count);
     Clock::duration took[SampleEntries];
-    PackedTime packed{};
+    PackedTimes times{};
     for (std::size_t k = 0; k < sample; ++k) {
         Clock::time_point start = Clock::now();
-        ExamineAt(job, k, &packed);
+        ExamineAt(job, k, &times);
         took[k] = Clock::now() - start;
     }
     job.next = sample;
@@ -239,7 +240,7 @@ void ExamineInParallel(Examination& job, const Pool& size) {
 
 // A link shows as what it points to; a dangling one as an empty file with
 // the link's own time.
-Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, PackedTime* last) {
+Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, PackedTimes* times) {
     const disk::Services& host = disk::Current();
     struct stat info;
     if (host.statAt(dirFd, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0)
@@ -253,7 +254,7 @@ Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, Pack
             info.st_size = 0;
         }
     }
-    return ExaminedOf(info, hostName, last);
+    return ExaminedOf(info, hostName, times);
 }
 
 namespace {

@@ -111,10 +111,10 @@ bool Selected(unsigned char attrib, int mask) {
 
 void AddDotEntries(int dirFd, const NameTest& test, int mask, Results* results) {
     static const DosName Dots[] = {{"."}, {".."}};
-    PackedTime packed{};
+    PackedTimes times{};
     for (const DosName& dot : Dots) {
         if (!NameMatches(test, dot.text, dot.text)) continue;
-        FoundEntry record{dot, ExamineOne(dirFd, DT_DIR, dot.text, &packed)};
+        FoundEntry record{dot, ExamineOne(dirFd, DT_DIR, dot.text, &times)};
         if (Selected(record.details.attrib, mask)) results->leading.push_back(record);
     }
 }

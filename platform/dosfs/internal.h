@@ -109,8 +109,10 @@ struct DosName {
 
 // Room mapped from the host on its own rather than taken from the heap:
 // given back, its pages return to the host at once, wherever it lay, so
-// what a search lets go of as it goes never stays in the heap.
-void* MapRoom(std::size_t bytes);  // throws std::bad_alloc when the host has none
+// the host names a search lets go of as it goes never stay in the heap.
+// `filled`: every page is made at once, as the room will be written whole;
+// a page touched one by one costs far more.
+void* MapRoom(std::size_t bytes, bool filled);  // throws std::bad_alloc when the host has none
 void UnmapRoom(void* room, std::size_t bytes);
 
 template <typename Record>
@@ -123,28 +125,30 @@ using Mapped = std::unique_ptr<Record[], RoomUnmap<Record>>;
 
 // Plain records only: the room comes zeroed and nothing is constructed.
 template <typename Record>
-Mapped<Record> MapRecords(std::size_t count) {
+Mapped<Record> MapRecords(std::size_t count, bool filled) {
     static_assert(std::is_trivially_copyable_v<Record>);
-    return Mapped<Record>(static_cast<Record*>(MapRoom(count * sizeof(Record))),
+    return Mapped<Record>(static_cast<Record*>(MapRoom(count * sizeof(Record), filled)),
                           RoomUnmap<Record>{count});
 }
 
 // Records kept in blocks, so that a long search can give each block back
-// once it has been handed out, and so that none of them takes room before
-// it is written.
+// once it has been handed out: the heap then lends the same pages to the
+// lister's own list, which grows as the records are handed out.
 template <typename Record>
 struct Blocks {
     static constexpr std::size_t PerBlock = 4096;
-    std::vector<Mapped<Record>> blocks;
+    std::vector<std::unique_ptr<Record[]>> blocks;
     std::size_t count = 0;
 
     Record& operator[](std::size_t k) { return blocks[k / PerBlock][k % PerBlock]; }
     const Record& operator[](std::size_t k) const { return blocks[k / PerBlock][k % PerBlock]; }
     std::size_t size() const { return count; }
+    // Blocks added are left unwritten: whoever resizes writes every record.
     void Resize(std::size_t newCount) {
         std::size_t needed = (newCount + PerBlock - 1) / PerBlock;
         while (blocks.size() > needed) blocks.pop_back();
-        while (blocks.size() < needed) blocks.push_back(MapRecords<Record>(PerBlock));
+        while (blocks.size() < needed)
+            blocks.push_back(std::make_unique_for_overwrite<Record[]>(PerBlock));
         count = newCount;
     }
     // Records are handed out in order: on reaching record k, the block
@@ -246,20 +250,27 @@ struct __attribute__((packed)) Examined {
     unsigned char attrib;
 };
 
-// The local time of the second last packed, so that files made together
-// cost one conversion. One per examiner, so threads need no lock.
+// The local times of the seconds last packed, each in the slot its second
+// falls in, so that files made together cost one conversion a second in
+// whatever order they are examined: the host's conversion takes a lock that
+// the examining threads would otherwise queue on. One per examiner, so
+// threads need no lock of their own.
 struct PackedTime {
     bool known;
     std::time_t t;
     std::uint16_t date;
     std::uint16_t time;
 };
+struct PackedTimes {
+    static constexpr std::size_t Slots = 64;
+    PackedTime slot[Slots];
+};
 
 using ExaminedBlocks = Blocks<Examined>;
 
 // One entry of the directory open as `dirFd`. One that cannot be examined
 // is described from its name and d_type, with the earliest DOS date.
-Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, PackedTime* last);
+Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, PackedTimes* times);
 
 // Examines the chosen entries of `dir` (every entry when `chosen` is null),
 // result k for the k-th of them, on a pool of threads when there are many.

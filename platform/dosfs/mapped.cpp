@@ -1,5 +1,5 @@
-// Room for a directory's names and records, mapped from the host block by
-// block, so that each block given back leaves the process at once.
+// Room for a directory's host names, mapped from the host chunk by chunk,
+// so that each chunk given back leaves the process at once.
 #include <sys/mman.h>
 
 #include <new>
@@ -8,8 +8,9 @@
 
 namespace dos {
 
-void* MapRoom(std::size_t bytes) {
-    void* room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+void* MapRoom(std::size_t bytes, bool filled) {
+    int flags = MAP_PRIVATE | MAP_ANONYMOUS | (filled ? MAP_POPULATE : 0);
+    void* room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
     if (room == MAP_FAILED) throw std::bad_alloc();
     return room;
 }

@@ -118,7 +118,8 @@ TEST_F(DosFsTest, RecordsAcrossSeveralBlocksComeOutWholeAndInOrder) {
 // A listing of every entry names and examines the entries in the order the
 // host gave them, giving their host names back chunk by chunk, and only
 // then puts the records in order and numbers the aliases. Long names fill
-// several chunks, and real names holding "~" stand in the aliases' way:
+// several chunks and are sorted 8 bytes at a time, and real names holding
+// "~" stand in the aliases' way:
 // each record must still be the one the whole sorted directory names, with
 // its own file's size.
 TEST_F(DosFsTest, EveryEntryGetsTheNameAndSizeOfItsOwnFileAcrossNameChunks) {
@@ -140,6 +141,10 @@ TEST_F(DosFsTest, EveryEntryGetsTheNameAndSizeOfItsOwnFileAcrossNameChunks) {
                 break;
         }
     }
+    // Names that run on past a shared beginning of 8 bytes, or stop at it.
+    for (const char* name :
+         {"abcdefgh", "abcdefghi", "abcdefgh.txt", "abcdefghabcdefgh", "abcdefg"})
+        hostNames.push_back(name);
     std::sort(hostNames.begin(), hostNames.end());
     hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
     for (std::size_t i = 0; i < hostNames.size(); ++i) tree.File(hostNames[i], std::int64_t(i));
