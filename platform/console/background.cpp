@@ -2,7 +2,6 @@
 // fields, their relative luminance, and the COLORFGBG fallback.
 #include "platform/console/background.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -24,13 +23,27 @@ std::optional<double> Channel(std::string_view digits) {
         if (digit < 0) return std::nullopt;
         value = value * 16 + static_cast<unsigned>(digit);
     }
-    double largest = std::pow(16.0, static_cast<double>(digits.size())) - 1;
-    return value / largest;
+    unsigned largest = (1u << (4 * digits.size())) - 1;
+    return static_cast<double>(value) / largest;
+}
+
+// x to the power 2.4 for x in 0..1, as x squared times the fifth root of x
+// squared, the root found by Newton's method: the one power the program
+// needs costs no maths library, whose pages every run would load.
+double ToThePower2_4(double x) {
+    double square = x * x;
+    if (square <= 0) return 0;
+    double root = 1;  // from above, the steps fall steadily onto the root
+    for (int step = 0; step < 40; ++step) {
+        double fourth = root * root * root * root;
+        root = (4 * root + square / fourth) / 5;
+    }
+    return square * root;
 }
 
 // sRGB to linear light, for the relative luminance.
 double Linear(double channel) {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    return channel <= 0.04045 ? channel / 12.92 : ToThePower2_4((channel + 0.055) / 1.055);
 }
 
 std::optional<bool> LightFromRgb(std::string_view text) {

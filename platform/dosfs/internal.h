@@ -136,7 +136,7 @@ Mapped<Record> MapRecords(std::size_t count, bool filled) {
 // lister's own list, which grows as the records are handed out.
 template <typename Record>
 struct Blocks {
-    static constexpr std::size_t PerBlock = 4096;
+    static constexpr std::size_t PerBlock = 1024;
     std::vector<std::unique_ptr<Record[]>> blocks;
     std::size_t count = 0;
 
