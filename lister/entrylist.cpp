@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
-#include <vector>
 
 #include "lister/colortable.h"
 #include "lister/textcmp.h"
@@ -86,17 +84,122 @@ int CompareBySize(const FileEntry* a, const FileEntry* b, int direction) {
     return primary != 0 ? primary : TextCompare(a->Name, b->Name);
 }
 
-int CompareEntries(const FileEntry* a, const FileEntry* b) {
+using Comparison = int (*)(const FileEntry*, const FileEntry*, int);
+
+// A sorted stretch of the list. Its last entry is kept so that the sorted
+// list's tail is known without walking it.
+struct Run {
+    FileEntry* head;
+    FileEntry* tail;
+};
+
+// Merges two runs. On equal keys the entry of `earlier` comes first, which
+// keeps the sort stable: its entries arrived before those of `later`.
+template <Comparison Compare>
+Run Merge(Run earlier, Run later, int direction) {
+    FileEntry* first = earlier.head;
+    FileEntry* second = later.head;
+    FileEntry* merged = nullptr;
+    FileEntry** tail = &merged;
+    while (first != nullptr && second != nullptr) {
+        if (Compare(second, first, direction) < 0) {
+            *tail = second;
+            tail = &second->Next;
+            second = second->Next;
+        } else {
+            *tail = first;
+            tail = &first->Next;
+            first = first->Next;
+        }
+    }
+    *tail = first != nullptr ? first : second;
+    return {merged, first != nullptr ? earlier.tail : later.tail};
+}
+
+// Detaches from `*list` the run that starts with its first entry and
+// `second`, which are in order, and goes on while the entries are.
+template <Comparison Compare>
+Run TakeAscendingRun(FileEntry** list, FileEntry* second, int direction) {
+    FileEntry* last = second;
+    while (last->Next != nullptr && Compare(last->Next, last, direction) >= 0) last = last->Next;
+    Run run = {*list, last};
+    *list = last->Next;
+    last->Next = nullptr;
+    return run;
+}
+
+// Detaches from `*list` the run that starts with its first entry and
+// `second`, which are in strictly reverse order, and goes on while the
+// entries are; turns it round. Strictly, so that no two equal entries change
+// places.
+template <Comparison Compare>
+Run TakeDescendingRun(FileEntry** list, FileEntry* second, int direction) {
+    Run run = {*list, *list};
+    FileEntry* rest = second;
+    run.tail->Next = nullptr;
+    do {
+        FileEntry* next = rest->Next;
+        rest->Next = run.head;
+        run.head = rest;
+        rest = next;
+    } while (rest != nullptr && Compare(rest, run.head, direction) < 0);
+    *list = rest;
+    return run;
+}
+
+// Detaches the entries at the head of `*list` that are already in order, or
+// in its reverse, as a run in order. A directory often arrives in name
+// order: then the whole list is one run, at one comparison an entry.
+template <Comparison Compare>
+Run TakeRun(FileEntry** list, int direction) {
+    FileEntry* first = *list;
+    FileEntry* second = first->Next;
+    if (second == nullptr) {
+        *list = nullptr;
+        return {first, first};
+    }
+    if (Compare(second, first, direction) < 0)
+        return TakeDescendingRun<Compare>(list, second, direction);
+    return TakeAscendingRun<Compare>(list, second, direction);
+}
+
+// A bottom-up merge sort on the entries' own links, so sorting needs no
+// memory. It starts from the runs already in order, so a list that arrives
+// nearly sorted costs few comparisons. pending[i] is empty or the merge of
+// 2^i runs, each level holding entries that arrived before those of every
+// lower level.
+template <Comparison Compare>
+Run SortedBy(FileEntry* list, int direction) {
+    constexpr int Levels = 64;
+    Run pending[Levels] = {};
+    while (list != nullptr) {
+        Run run = TakeRun<Compare>(&list, direction);
+        int level = 0;
+        for (; pending[level].head != nullptr; ++level) {
+            run = Merge<Compare>(pending[level], run, direction);
+            pending[level] = {};
+        }
+        pending[level] = run;
+    }
+    Run sorted = {};
+    for (const Run& run : pending) {
+        if (run.head != nullptr) sorted = Merge<Compare>(run, sorted, direction);
+    }
+    return sorted;
+}
+
+// The comparison is chosen once, outside the sort's inner loop.
+Run SortedList(FileEntry* list) {
     int direction = (SortType & 1) ? -1 : 1;
     switch (SortType >> 1) {
         case 0:
-            return CompareByName(a, b, direction);
+            return SortedBy<CompareByName>(list, direction);
         case 1:
-            return CompareByExtension(a, b, direction);
+            return SortedBy<CompareByExtension>(list, direction);
         case 2:
-            return CompareByDate(a, b, direction);
+            return SortedBy<CompareByDate>(list, direction);
         default:
-            return CompareBySize(a, b, direction);
+            return SortedBy<CompareBySize>(list, direction);
     }
 }
 
@@ -155,21 +258,7 @@ void AddEntry(const dos::ffblk* found) {
 }
 
 void SortEntryList() {
-    if (ListHead == nullptr) return;
-    std::vector<FileEntry*> order;
-    try {
-        order.reserve(static_cast<size_t>(FileCount));
-    } catch (const std::bad_alloc&) {
-        OutOfMemory();
-    }
-    for (FileEntry* e = ListHead; e != nullptr; e = e->Next) order.push_back(e);
-    std::stable_sort(order.begin(), order.end(), [](const FileEntry* a, const FileEntry* b) {
-        return CompareEntries(a, b) < 0;
-    });
-    ListHead = nullptr;
-    ListTail = nullptr;
-    for (FileEntry* e : order) {
-        e->Next = nullptr;
-        AppendToList(e);
-    }
+    Run sorted = SortedList(ListHead);
+    ListHead = sorted.head;
+    ListTail = sorted.tail;
 }

@@ -1,7 +1,10 @@
 // The entry list: name splits, each order with its tie-breaks, sums and running out of memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
+#include <string>
 
 #include "tests/lister/lister_fixture.h"
 
@@ -90,6 +93,78 @@ TEST(EntryList, EachOrderWithItsTieBreaks) {
         AddAll(c.arrivals);
         EXPECT_EQ(ListNames(), c.order);
         EXPECT_EQ(ListTail->Next, nullptr);
+    }
+}
+
+// The keys of each order as it compares them, letters folded.
+std::string Folded(const char* text) {
+    std::string folded = text;
+    for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return folded;
+}
+std::string NameKey(const FileEntry* e) {
+    return Folded(e->Name) + "." + Folded(e->Extension);
+}
+std::string ExtKey(const FileEntry* e) {
+    return Folded(e->Extension) + "." + Folded(e->Name);
+}
+std::string DateKey(const FileEntry* e) {
+    return std::to_string(e->Date) + ":" + std::to_string(e->Time);
+}
+std::string SizeKey(const FileEntry* e) {
+    return std::to_string(e->Size) + " " + Folded(e->Name);
+}
+
+// Hundreds of arrivals drawn from a few keys (letters of both cases among
+// them) make many short runs, rising and falling, and many merge passes.
+// Entries equal under an order's keys must come out together and in the
+// order they arrived. The arrival number rides in the size, which only the
+// size orders look at; for those, in the time.
+TEST(EntryList, EqualKeysKeepArrivalOrderThroughEveryMergePass) {
+    struct Stability {
+        int sortType;
+        std::string (*key)(const FileEntry*);
+    };
+    const Stability cases[] = {
+        {SortName, NameKey},      {SortNameReverse, NameKey}, {SortExt, ExtKey},
+        {SortExtReverse, ExtKey}, {SortDate, DateKey},        {SortDateReverse, DateKey},
+        {SortSize, SizeKey},      {SortSizeReverse, SizeKey},
+    };
+    const char* names[] = {"A.X", "a.x", "B", "b.Y", "C.y", "A.Y", "c"};
+    const std::uint16_t dates[] = {DosDate(1994, 7, 4), DosDate(2003, 1, 2)};
+    constexpr int Count = 600;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sortType);
+        bool bySize = c.key == SizeKey;
+        FreshLister();
+        SortType = static_cast<std::int16_t>(c.sortType);
+        std::vector<dos::ffblk> arrivals;
+        unsigned seed = 12345;
+        for (int i = 0; i < Count; ++i) {
+            seed = seed * 1103515245 + 12345;
+            unsigned r = seed >> 16;
+            auto time = static_cast<std::uint16_t>(bySize ? i : r / 14 % 2);
+            arrivals.push_back(
+                Found(names[r % 7], bySize ? r / 7 % 3 : i, dos::FA_ARCH, dates[r / 42 % 2], time));
+        }
+        AddAll(arrivals);
+        auto arrival = [&](const FileEntry* e) { return bySize ? e->Time : e->Size; };
+        std::vector<std::string> keysSeen;
+        int listed = 0;
+        for (const FileEntry *e = ListHead, *before = nullptr; e != nullptr;
+             before = e, e = e->Next, ++listed) {
+            if (before != nullptr && c.key(before) == c.key(e)) {
+                EXPECT_LT(arrival(before), arrival(e)) << c.key(e);
+            } else {
+                EXPECT_EQ(std::count(keysSeen.begin(), keysSeen.end(), c.key(e)), 0)
+                    << c.key(e) << " comes in two places";
+                keysSeen.push_back(c.key(e));
+            }
+            if (e->Next == nullptr) {
+                EXPECT_EQ(ListTail, e);
+            }
+        }
+        EXPECT_EQ(listed, Count);
     }
 }
 
