@@ -55,7 +55,41 @@ int ColumnWidth() {
 
 // Blanks that go to standard output in both modes.
 void StdoutBlanks(int count) {
-    dos::printf("%*s", count, "");
+    char blanks[ConsoleLineLimit + 1];
+    while (count > 0) {
+        size_t length = std::min(static_cast<size_t>(count), ConsoleLineLimit);
+        std::memset(blanks, ' ', length);
+        blanks[length] = '\0';
+        dos::puts_stdout(blanks);
+        count -= static_cast<int>(length);
+    }
+}
+
+// The fields of a row are filled by hand rather than through printf: a
+// listing fills a few for every entry.
+
+// `text` (`length` bytes) right-aligned in `width` places at `field`; a
+// longer text whole.
+void RightAlignedField(const char* text, size_t length, int width, char* field) {
+    size_t blanks = length < static_cast<size_t>(width) ? static_cast<size_t>(width) - length : 0;
+    std::memset(field, ' ', blanks);
+    std::memcpy(field + blanks, text, length + 1);
+}
+
+// `text` cut or padded with blanks to `width` places at `field`; returns the
+// end of the field.
+char* LeftAlignedField(const char* text, size_t width, char* field) {
+    size_t length = strnlen(text, width);
+    std::memcpy(field, text, length);
+    std::memset(field + length, ' ', width - length);
+    return field + width;
+}
+
+// Two decimal digits of `value` (below 100) at `text`; returns their end.
+char* TwoDigits(int value, char* text) {
+    text[0] = static_cast<char>('0' + value / 10);
+    text[1] = static_cast<char>('0' + value % 10);
+    return text + 2;
 }
 
 // Kinds 1, 2, 5 and 6 clear the rest of the console row, so that the progress
@@ -163,13 +197,17 @@ int DirectoryColor() {
 }
 
 // The size in its field: in full in plain text, fitted to the field on the
-// console.
+// console. A size that fits its field in full reads the same in both.
 void PrintSize(std::int64_t size, int width, bool commas) {
-    std::string full = commas ? FormatNumber(size) : std::to_string(size);
-    std::string fitted = FittedSize(size, width, commas);
-    char console[32], plain[32];
-    std::snprintf(console, sizeof console, "%*s", width, fitted.c_str());
-    std::snprintf(plain, sizeof plain, "%*s", width, full.c_str());
+    char full[NumberSize], plain[NumberSize];
+    size_t length = Digits(size, commas, full);
+    RightAlignedField(full, length, width, plain);
+    if (length <= static_cast<size_t>(width)) {
+        PieceOf(ColorSize, plain, plain);
+        return;
+    }
+    char fitted[NumberSize], console[NumberSize];
+    RightAlignedField(fitted, FittedSize(size, width, commas, fitted), width, console);
     PieceOf(ColorSize, console, plain);
 }
 
@@ -221,7 +259,9 @@ void PrintEntry(const FileEntry* entry, int position) {
                 : entry->Color == ColorFiller  ? 7
                                                : entry->Color;
     char name[16];
-    std::snprintf(name, sizeof name, "%-8.8s %-3.3s", entry->Name, entry->Extension);
+    char* end = LeftAlignedField(entry->Name, 8, name);
+    *end++ = ' ';
+    *LeftAlignedField(entry->Extension, 3, end) = '\0';
     Piece(color, name);
     if (Columns != 6) PrintSizeField(entry, position);
     if (Columns == 1 || Columns == 2) PrintDetails(entry);
@@ -313,11 +353,17 @@ const FileEntry* NextRow(const FileEntry* row) {
 }
 
 void FormatTime(std::uint16_t time, char* text) {
-    std::snprintf(text, 6, "%02d:%02d", (time >> 11) & 31, (time >> 5) & 63);
+    char* end = TwoDigits((time >> 11) & 31, text);
+    *end++ = ':';
+    *TwoDigits((time >> 5) & 63, end) = '\0';
 }
 
 void FormatDate(std::uint16_t date, char* text) {
-    std::snprintf(text, 9, "%02d-%02d-%02d", (date >> 5) & 15, date & 31, ((date >> 9) + 80) % 100);
+    char* end = TwoDigits((date >> 5) & 15, text);
+    *end++ = '-';
+    end = TwoDigits(date & 31, end);
+    *end++ = '-';
+    *TwoDigits(((date >> 9) + 80) % 100, end) = '\0';
 }
 
 // The label belongs to the file system that holds the listed directory, which

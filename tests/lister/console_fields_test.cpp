@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -47,6 +48,56 @@ TEST(ConsoleFields, SizesWiderThanTheirFieldGoInTheSmallestUnitThatFits) {
         std::string text = FittedSize(c.value, c.width, c.commas);
         EXPECT_EQ(text, c.text);
         EXPECT_LE(text.size(), static_cast<size_t>(c.width));
+    }
+}
+
+// The row's numbers are written by hand: each digit count, the comma
+// places of every length and the zero-padded date and time fields, up to the
+// largest values their bits hold, must read as printf wrote them.
+TEST(ConsoleFields, NumbersDatesAndTimesOfEveryLength) {
+    struct NumberCase {
+        std::int64_t value;
+        const char* commas;
+        const char* bare;
+    };
+    const NumberCase numbers[] = {
+        {0, "0", "0"},
+        {7, "7", "7"},
+        {10, "10", "10"},
+        {999, "999", "999"},
+        {1'000, "1,000", "1000"},
+        {65'536, "65,536", "65536"},
+        {100'000, "100,000", "100000"},
+        {1'000'000, "1,000,000", "1000000"},
+        {Largest, "9,223,372,036,854,775,807", "9223372036854775807"},
+    };
+    for (const auto& c : numbers) {
+        char text[NumberSize];
+        EXPECT_EQ(FormatNumber(c.value), c.commas);
+        EXPECT_EQ(Digits(c.value, true, text), std::strlen(c.commas));
+        EXPECT_STREQ(text, c.commas);
+        EXPECT_EQ(Digits(c.value, false, text), std::strlen(c.bare));
+        EXPECT_STREQ(text, c.bare);
+    }
+    struct StampCase {
+        std::uint16_t bits;
+        const char* date;  // the bits read as a date
+        const char* time;  // and as a time
+    };
+    const StampCase stamps[] = {
+        {0x0000, "00-00-80", "00:00"},
+        {0x0021, "01-01-80", "00:01"},
+        {0xFFFF, "15-31-07", "31:63"},  // every field at its largest
+        {static_cast<std::uint16_t>((19 << 9) | (12 << 5) | 31), "12-31-99", "04:60"},
+        {static_cast<std::uint16_t>((20 << 9) | (1 << 5) | 9), "01-09-00", "05:01"},
+    };
+    for (const auto& c : stamps) {
+        SCOPED_TRACE(c.bits);
+        char date[9], time[6];
+        FormatDate(c.bits, date);
+        FormatTime(c.bits, time);
+        EXPECT_STREQ(date, c.date);
+        EXPECT_STREQ(time, c.time);
     }
 }
 
