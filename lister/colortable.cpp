@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/ascii.h"
 #include "lister/globals.h"
 #include "lister/textcmp.h"
 #include "platform/dosfs/dosfs.h"
@@ -50,11 +51,14 @@ void LoadSlotText(const block::Slot& slot, char* ext) {
     if (ext[1] == ' ') ext[1] = '\0';
 }
 
+// Every entry looks its extension up here, so a slot whose first letter
+// differs is passed over without a full comparison; texts whose first
+// letters differ, folded, never compare equal.
 std::int16_t ColorForExtension(const char* key) {
+    char first = UpperAscii(key[0]);
     for (int slot = block::FirstUserSlot; slot <= block::LastUserSlot; ++slot) {
-        if (!UnsetInBlock[slot] && TextCompare(MyExt[slot].Ext, key) == 0) {
-            return MyExt[slot].Type;
-        }
+        if (UnsetInBlock[slot] || UpperAscii(MyExt[slot].Ext[0]) != first) continue;
+        if (TextCompare(MyExt[slot].Ext, key) == 0) return MyExt[slot].Type;
     }
     return MyExt[block::SlotUnknown].Type;
 }
