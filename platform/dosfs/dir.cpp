@@ -84,7 +84,7 @@ bool GrowFirstChunk(NameChunks* names, std::size_t bytes) {
     if (names->chunks.size() != 1 || names->lastUsed + bytes > NameChunks::ChunkSize) return false;
     std::size_t bigger =
         std::max(std::min(names->lastSize * 4, NameChunks::ChunkSize), names->lastUsed + bytes);
-    auto grown = MapRecords<char>(bigger, false);
+    auto grown = MapChunk(bigger, false);
     std::memcpy(grown.get(), names->chunks[0].get(), names->lastUsed);
     names->chunks[0] = std::move(grown);
     names->lastSize = bigger;
@@ -99,7 +99,7 @@ bool StartChunk(NameChunks* names, std::size_t bytes) {
     std::size_t size = names->chunks.empty() ? FirstChunk : NameChunks::ChunkSize;
     size = std::max(size, bytes);
     // A full-size chunk is filled unless the directory ends first.
-    names->chunks.push_back(MapRecords<char>(size, size >= NameChunks::ChunkSize));
+    names->chunks.push_back(MapChunk(size, size >= NameChunks::ChunkSize));
     names->lastSize = size;
     names->lastUsed = 0;
     return true;

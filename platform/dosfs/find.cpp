@@ -29,7 +29,8 @@ struct FoundEntry {
 // The records of one search, in order: `leading` first, then the matching
 // entries of the directory, the k-th named names[chosen[k]] (names[k] when
 // every entry matched) and described by examined[k]. The host names are
-// gone by then; examined blocks are given back as findnext passes them.
+// gone by then; the blocks of records (and of names, when every entry
+// matched) are given back as findnext passes them.
 struct Results {
     std::vector<FoundEntry> leading;
     DosNames names;

@@ -18,7 +18,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "common/ascii.h"
@@ -107,30 +106,6 @@ struct DosName {
     char text[DosNameSize];  // zero-terminated
 };
 
-// Room mapped from the host on its own rather than taken from the heap:
-// given back, its pages return to the host at once, wherever it lay, so
-// the host names a search lets go of as it goes never stay in the heap.
-// `filled`: every page is made at once, as the room will be written whole;
-// a page touched one by one costs far more.
-void* MapRoom(std::size_t bytes, bool filled);  // throws std::bad_alloc when the host has none
-void UnmapRoom(void* room, std::size_t bytes);
-
-template <typename Record>
-struct RoomUnmap {
-    std::size_t count = 0;
-    void operator()(Record* room) const { UnmapRoom(room, count * sizeof(Record)); }
-};
-template <typename Record>
-using Mapped = std::unique_ptr<Record[], RoomUnmap<Record>>;
-
-// Plain records only: the room comes zeroed and nothing is constructed.
-template <typename Record>
-Mapped<Record> MapRecords(std::size_t count, bool filled) {
-    static_assert(std::is_trivially_copyable_v<Record>);
-    return Mapped<Record>(static_cast<Record*>(MapRoom(count * sizeof(Record), filled)),
-                          RoomUnmap<Record>{count});
-}
-
 // Records kept in blocks, so that a long search can give each block back
 // once it has been handed out: the heap then lends the same pages to the
 // lister's own list, which grows as the records are handed out.
@@ -170,7 +145,20 @@ struct __attribute__((packed)) HostEntry {
 // string apiece: a directory may hold millions. A name never straddles two
 // chunks, so a chunk can be given back on its own. An offset is the chunk's
 // number in its high bits and the place within it in the low ones.
-using NameChunk = Mapped<char>;
+//
+// Chunks are mapped from the host on their own rather than taken from the
+// heap: given back, a chunk's pages return to the host at once, wherever it
+// lay, so the names a search lets go of as it goes never stay in the heap.
+struct ChunkUnmap {
+    std::size_t size = 0;
+    void operator()(char* chunk) const;
+};
+using NameChunk = std::unique_ptr<char[], ChunkUnmap>;
+
+// `filled`: every page is made at once, as the chunk will be written whole;
+// a page touched one by one costs far more. Throws std::bad_alloc when the
+// host has no room.
+NameChunk MapChunk(std::size_t size, bool filled);
 
 struct NameChunks {
     static constexpr unsigned PlaceBits = 18;

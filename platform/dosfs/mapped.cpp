@@ -8,15 +8,15 @@
 
 namespace dos {
 
-void* MapRoom(std::size_t bytes, bool filled) {
+NameChunk MapChunk(std::size_t size, bool filled) {
     int flags = MAP_PRIVATE | MAP_ANONYMOUS | (filled ? MAP_POPULATE : 0);
-    void* room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
-    if (room == MAP_FAILED) throw std::bad_alloc();
-    return room;
+    void* chunk = mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, -1, 0);
+    if (chunk == MAP_FAILED) throw std::bad_alloc();
+    return NameChunk(static_cast<char*>(chunk), ChunkUnmap{size});
 }
 
-void UnmapRoom(void* room, std::size_t bytes) {
-    munmap(room, bytes);
+void ChunkUnmap::operator()(char* chunk) const {
+    munmap(chunk, size);
 }
 
 }  // namespace dos

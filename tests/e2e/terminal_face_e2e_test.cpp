@@ -42,6 +42,19 @@ class TerminalFace : public e2e::ShellSession {
         return program;
     }
 
+    // Clears the shell and saves its terminal modes in "before", then starts
+    // `command` with its pid noted, waits until `shown` is on the screen,
+    // and stops it with Ctrl-Z.
+    void StartThenStop(const std::string& command, const char* shown, pid_t* pid) {
+        ASSERT_TRUE(RunLine("clear; rm -f pid; stty -g >before"));
+        Type("sh -c 'echo $$ >pid; exec " + command + "'");
+        ASSERT_TRUE(e2e::WaitForText(run, shown));
+        ASSERT_TRUE(WaitForFile("pid"));
+        *pid = std::stoi(Read("pid"));
+        e2e::SendKeys(run, {"C-z"});
+        ASSERT_TRUE(e2e::WaitForText(run, "Stopped"));
+    }
+
     // Waits until the process is gone.
     static bool Ended(pid_t pid) {
         for (int tries = 0; tries < 300; ++tries) {
@@ -122,13 +135,8 @@ TEST_F(TerminalFace, CtrlZGivesTheShellItsTerminalAndFgGivesItBack) {
     StartShell();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        ASSERT_TRUE(RunLine("clear; rm -f pid; stty -g >before"));
-        Type("sh -c 'echo $$ >pid; exec " + c.command + "'");
-        ASSERT_TRUE(e2e::WaitForText(run, c.shown));
-        ASSERT_TRUE(WaitForFile("pid"));
-        pid_t pid = std::stoi(Read("pid"));
-        e2e::SendKeys(run, {"C-z"});
-        ASSERT_TRUE(e2e::WaitForText(run, "Stopped"));
+        pid_t pid = 0;
+        ASSERT_NO_FATAL_FAILURE(StartThenStop(c.command, c.shown, &pid));
         ASSERT_TRUE(RunLine("stty -g >stopped"));
         EXPECT_EQ(Read("before"), Read("stopped"));
         EXPECT_TRUE(e2e::CapturePane(run).cursorVisible);
@@ -163,13 +171,8 @@ TEST_F(TerminalFace, FgAfterAKeyReadStoppedInTheBackgroundDrawsAndReadsRaw) {
     StartShell();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        ASSERT_TRUE(RunLine("clear; rm -f pid; stty -g >before"));
-        Type("sh -c 'echo $$ >pid; exec " + c.command + "'");
-        ASSERT_TRUE(e2e::WaitForText(run, c.shown));
-        ASSERT_TRUE(WaitForFile("pid"));
-        pid_t pid = std::stoi(Read("pid"));
-        e2e::SendKeys(run, {"C-z"});
-        ASSERT_TRUE(e2e::WaitForText(run, "Stopped"));
+        pid_t pid = 0;
+        ASSERT_NO_FATAL_FAILURE(StartThenStop(c.command, c.shown, &pid));
         // The line typed during the sleep waits in the terminal's input,
         // where the job's key read finds it first.
         Type("clear; bg; sleep 1");
