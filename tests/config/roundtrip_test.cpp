@@ -34,10 +34,11 @@ void PatchField(std::string& file, const char* marker, int offsetInField, const 
 
 TEST(RoundTrip, ToolPatchesBuiltListerOnlyInItsFields) {
     const std::string lister = ReadFile(KOVA_BINARY);
-    if (lister.empty()) GTEST_SKIP() << "the lister is not built: " << KOVA_BINARY;
-    if (lister.find(KORVALA_EXT_MARKER) == std::string::npos ||
-        lister.find(KORVALA_CLR_MARKER) == std::string::npos)
-        GTEST_SKIP() << "the built lister carries no colour block yet";
+    // The suite depends on the lister's build: a lister missing, or one
+    // without its block, is a broken build, never a case to pass over.
+    ASSERT_FALSE(lister.empty()) << "the lister is not built: " << KOVA_BINARY;
+    ASSERT_NE(lister.find(KORVALA_EXT_MARKER), std::string::npos) << "no extension field";
+    ASSERT_NE(lister.find(KORVALA_CLR_MARKER), std::string::npos) << "no colour field";
     TempTree tree;
     const std::string dir = tree.root;
     ASSERT_FALSE(dir.empty());

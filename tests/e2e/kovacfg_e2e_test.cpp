@@ -31,7 +31,7 @@ std::string Slurp(const std::string& path) {
 
 TEST(KovacfgE2e, FirstScreenShowsInTerminalAsDrawnAndQuitLeavesFileAlone) {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    if (!std::filesystem::exists(KOVA_BINARY)) GTEST_SKIP() << "the lister is not built";
+    ASSERT_TRUE(std::filesystem::exists(KOVA_BINARY)) << "the lister is not built";
     testkit::TempTree tree;
     const std::string dir = tree.root;
     std::filesystem::copy_file(KOVA_BINARY, dir + "/kova");
@@ -65,7 +65,7 @@ TEST(KovacfgE2e, FirstScreenShowsInTerminalAsDrawnAndQuitLeavesFileAlone) {
 // model through each backspace.
 TEST(KovacfgE2e, EditedAnswersShowAsTheModel) {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    if (!std::filesystem::exists(KOVA_BINARY)) GTEST_SKIP() << "the lister is not built";
+    ASSERT_TRUE(std::filesystem::exists(KOVA_BINARY)) << "the lister is not built";
     testkit::TempTree tree;
     std::filesystem::copy_file(KOVA_BINARY, tree.root + "/kova");
     e2e::Options options;
