@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "tests/common/dos_time.h"
 
@@ -31,11 +32,26 @@ class TempTree {
         root = name;
         chmod(root.c_str(), 0755);
     }
-    ~TempTree() {
-        if (!root.empty()) nftw(root.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
-    }
+    ~TempTree() { Remove(); }
     TempTree(const TempTree&) = delete;
     TempTree& operator=(const TempTree&) = delete;
+    // The tree moves with its owner (a tmux run returned by value); the one
+    // it replaces goes.
+    TempTree(TempTree&& other) noexcept : root(std::move(other.root)) { other.root.clear(); }
+    TempTree& operator=(TempTree&& other) noexcept {
+        if (this != &other) {
+            Remove();
+            root = std::move(other.root);
+            other.root.clear();
+        }
+        return *this;
+    }
+
+    // Removes the tree now, before its owner goes; a second time does nothing.
+    void Remove() {
+        if (!root.empty()) nftw(root.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+        root.clear();
+    }
 
     std::string Path(const std::string& name) const { return root + "/" + name; }
 

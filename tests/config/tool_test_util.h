@@ -15,6 +15,7 @@
 #include "platform/console/screen.h"
 #include "tests/common/exit_status.h"
 #include "tests/common/temp_tree.h"
+#include "tests/common/working_dir.h"
 
 namespace tooltest {
 
@@ -40,26 +41,7 @@ inline std::string ListerFile(const std::string& block = Block()) {
     return head + stamp + block + tail;
 }
 
-// Makes `dir` the working directory, where the tool looks for the lister's
-// file as a user's run does, for as long as the guard lives. The one before
-// comes back on every way out, a failed assertion included, so that no later
-// test runs inside a tree that has been removed. Declared after the TempTree
-// it enters, it is undone before the tree goes.
-class WorkingDir {
-  public:
-    explicit WorkingDir(const std::string& dir) : saved_(std::filesystem::current_path()) {
-        if (!dir.empty()) std::filesystem::current_path(dir);
-    }
-    ~WorkingDir() {
-        std::error_code ignored;
-        std::filesystem::current_path(saved_, ignored);
-    }
-    WorkingDir(const WorkingDir&) = delete;
-    WorkingDir& operator=(const WorkingDir&) = delete;
-
-  private:
-    std::filesystem::path saved_;
-};
+using testkit::WorkingDir;
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

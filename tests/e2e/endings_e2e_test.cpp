@@ -16,10 +16,10 @@
 
 namespace {
 
-using e2e::Quoted;
+using e2e::ShellQuote;
 
-const std::string Kova = Quoted(KOVA_BINARY);
-const std::string Kovacfg = Quoted(KOVACFG_BINARY);
+const std::string Kova = ShellQuote(KOVA_BINARY);
+const std::string Kovacfg = ShellQuote(KOVACFG_BINARY);
 
 class Endings : public e2e::ShellSession {
   protected:

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/common/temp_tree.h"
+
 namespace {
 
 std::string ReadFile(const char* path) {
@@ -29,15 +31,15 @@ TEST(ReleasePrograms, HoldNoScreenDumpCode) {
 
 // The variable that once made a shipped program create any file it named.
 TEST(ReleasePrograms, IgnoreTheScreenDumpVariable) {
-    char pattern[] = "/tmp/kdumpXXXXXX";
-    std::string dir = mkdtemp(pattern);
+    testkit::TempTree tree;
+    const std::string& dir = tree.root;
+    ASSERT_FALSE(dir.empty());
     std::string dump = dir + "/dump";
     std::string command = "cd " + dir + " && KORVALA_SCREEN_DUMP=" + dump + " " +
                           KOVA_RELEASE_BINARY + " /t /p </dev/null >/dev/null 2>&1";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status)) << status;
     EXPECT_FALSE(std::filesystem::exists(dump));
-    std::filesystem::remove_all(dir);
 }
 
 struct Answer {
@@ -55,8 +57,9 @@ TEST(ReleasePrograms, AnswerHelpAndVersionWithStatusZero) {
         {KOVACFG_RELEASE_BINARY, "--version", "kovacfg (Korvala) 1.0\n"},
         {KOVACFG_RELEASE_BINARY, "--help", "Usage: kovacfg\n"},
     };
-    char pattern[] = "/tmp/kgnuXXXXXX";
-    std::string dir = mkdtemp(pattern);
+    testkit::TempTree tree;
+    const std::string& dir = tree.root;
+    ASSERT_FALSE(dir.empty());
     for (const Answer& a : answers) {
         SCOPED_TRACE(std::string(a.program) + " " + a.word);
         std::string command =
@@ -70,7 +73,6 @@ TEST(ReleasePrograms, AnswerHelpAndVersionWithStatusZero) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(out.rfind(a.begins, 0), 0u) << out;
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -15,24 +15,11 @@
 
 namespace e2e {
 
-std::string Quoted(const std::string& path) {
-    std::string quoted = "'";
-    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 void ShellSession::SetUp() {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     if (access("/bin/dash", X_OK) != 0) GTEST_SKIP() << "dash is not installed";
-    char path[] = "/tmp/kface-XXXXXX";
-    ASSERT_NE(mkdtemp(path), nullptr);
-    dir = path;
-}
-
-void ShellSession::TearDown() {
-    // The shell works in `dir`: it goes before its folder does.
-    Stop(run);
-    if (!dir.empty()) std::system(("rm -rf " + Quoted(dir)).c_str());
+    ASSERT_FALSE(tree.root.empty());
+    dir = tree.root;
 }
 
 void ShellSession::StartShell(int columns, int rows) {

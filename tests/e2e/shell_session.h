@@ -15,7 +15,6 @@ namespace e2e {
 class ShellSession : public ::testing::Test {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Starts `dash -i` in `dir` on a pane of the given size; the prompt is
     // "$ ".
@@ -33,12 +32,12 @@ class ShellSession : public ::testing::Test {
     // The pane's rows as text, trailing blanks dropped.
     std::vector<std::string> PaneRows() const;
 
+    // The shell works in `dir`: declared after the tree, it stops before
+    // its folder goes.
+    testkit::TempTree tree;
     std::string dir;
     e2e::Run run;
     int lines = 0;  // RunLine markers so far
 };
-
-// Shell-quoted path of a program under test.
-std::string Quoted(const std::string& path);
 
 }  // namespace e2e

@@ -19,7 +19,7 @@
 
 namespace {
 
-using e2e::Quoted;
+using e2e::ShellQuote;
 
 class TerminalFace : public e2e::ShellSession {
   protected:
@@ -128,9 +128,9 @@ TEST_F(TerminalFace, CtrlZGivesTheShellItsTerminalAndFgGivesItBack) {
     };
     const Case cases[] = {
         // (the shell's own files join the listing, so only the view's end is known)
-        {Quoted(KOVA_BINARY) + " /o /1", "(024/", {"Down"}, "(025/"},
-        {Quoted(KOVA_BINARY) + " /1", "Q to quit>", {"C-c"}, nullptr},  // Ctrl-C is the key 3
-        {Quoted(KOVACFG_BINARY), "Your Choice->", {"3", "Enter"}, nullptr},
+        {ShellQuote(KOVA_BINARY) + " /o /1", "(024/", {"Down"}, "(025/"},
+        {ShellQuote(KOVA_BINARY) + " /1", "Q to quit>", {"C-c"}, nullptr},  // Ctrl-C is the key 3
+        {ShellQuote(KOVACFG_BINARY), "Your Choice->", {"3", "Enter"}, nullptr},
     };
     StartShell();
     for (const Case& c : cases) {
@@ -164,9 +164,9 @@ TEST_F(TerminalFace, FgAfterAKeyReadStoppedInTheBackgroundDrawsAndReadsRaw) {
         std::vector<std::string> keysAfterFg;
     };
     const Case cases[] = {
-        {Quoted(KOVA_BINARY) + " /1", "Q to quit>", {"q"}},
-        {Quoted(KOVA_BINARY) + " /o /1", "Use Up/Down", {"q"}},
-        {Quoted(KOVACFG_BINARY), "Your Choice->", {"3", "Enter"}},
+        {ShellQuote(KOVA_BINARY) + " /1", "Q to quit>", {"q"}},
+        {ShellQuote(KOVA_BINARY) + " /o /1", "Use Up/Down", {"q"}},
+        {ShellQuote(KOVACFG_BINARY), "Your Choice->", {"3", "Enter"}},
     };
     StartShell();
     for (const Case& c : cases) {
@@ -195,7 +195,7 @@ TEST_F(TerminalFace, KillEndsTheProgramWhileOutputIsStopped) {
     StartShell();
     ASSERT_TRUE(RunLine("stty -g >before; clear"));
     e2e::SendKeys(run, {"C-s"});
-    Type("sh -c 'echo $$ >pid; exec " + Quoted(KOVA_BINARY) + " /p /1'");
+    Type("sh -c 'echo $$ >pid; exec " + ShellQuote(KOVA_BINARY) + " /p /1'");
     ASSERT_TRUE(WaitForFile("pid"));
     pid_t pid = std::stoi(Read("pid"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -19,17 +19,6 @@ namespace {
 
 constexpr int PollMillis = 50;
 
-std::string ShellQuote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
-
 std::string Tmux(const Run& run) {
     return "tmux -L " + ShellQuote(run.socket) + " -f /dev/null ";
 }
@@ -182,6 +171,17 @@ std::vector<std::string> SplitGlyphs(const std::string& line) {
 
 }  // namespace
 
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
 int AttributeForAnsi(int fgAnsi, int bgAnsi, bool blink, bool bold) {
     static const int DosForAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     int fg = fgAnsi < 0 ? (bold ? 15 : 7) : DosForAnsi[fgAnsi & 7] + (fgAnsi >= 8 ? 8 : 0);
@@ -196,11 +196,9 @@ bool TmuxAvailable() {
 Run Start(const Options& options) {
     static int counter = 0;
     Run run;
-    char dir[] = "/tmp/korvala-e2e-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return run;
-    run.dir = dir;
-    run.statusFile = run.dir + "/status";
-    run.dumpFile = run.dir + "/screen.dump";
+    if (run.files.root.empty()) return run;
+    run.statusFile = run.files.Path("status");
+    run.dumpFile = run.files.Path("screen.dump");
     run.socket = "korvala-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     std::string command = Tmux(run) + "new-session -d -x " + std::to_string(options.columns) +
                           " -y " + std::to_string(options.rows);
@@ -323,24 +321,22 @@ std::string CompareWithDump(const Run& run) {
 
 Run::Run(Run&& other) noexcept
     : socket(std::move(other.socket)),
-      dir(std::move(other.dir)),
+      files(std::move(other.files)),
       statusFile(std::move(other.statusFile)),
       dumpFile(std::move(other.dumpFile)),
       status(other.status) {
     other.socket.clear();
-    other.dir.clear();
 }
 
 Run& Run::operator=(Run&& other) noexcept {
     if (this != &other) {
         Stop(*this);
         socket = std::move(other.socket);
-        dir = std::move(other.dir);
+        files = std::move(other.files);
         statusFile = std::move(other.statusFile);
         dumpFile = std::move(other.dumpFile);
         status = other.status;
         other.socket.clear();
-        other.dir.clear();
     }
     return *this;
 }
@@ -351,14 +347,8 @@ Run::~Run() {
 
 void Stop(Run& run) {
     if (!run.socket.empty()) Quiet(Tmux(run) + "kill-server");
-    if (!run.dir.empty()) {
-        std::remove(run.statusFile.c_str());
-        std::remove((run.statusFile + ".tmp").c_str());
-        std::remove(run.dumpFile.c_str());
-        rmdir(run.dir.c_str());
-    }
+    run.files.Remove();
     run.socket.clear();
-    run.dir.clear();
 }
 
 // With no history, capture-pane's range would fall back onto the screen.

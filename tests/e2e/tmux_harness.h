@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/common/temp_tree.h"
+
 namespace e2e {
 
 // One cell as seen: its glyph (UTF-8) and DOS attribute; -1 when the pane
@@ -46,10 +48,10 @@ struct Options {
 };
 
 struct Run {
-    std::string socket;      // private tmux server
-    std::string dir;         // temporary files of this run
-    std::string statusFile;  // the program's exit status, once it ended
-    std::string dumpFile;    // its screen model at the end
+    std::string socket;       // private tmux server
+    testkit::TempTree files;  // temporary files of this run
+    std::string statusFile;   // the program's exit status, once it ended
+    std::string dumpFile;     // its screen model at the end
     int status = -1;
 
     Run() = default;
@@ -62,6 +64,9 @@ struct Run {
 };
 
 bool TmuxAvailable();
+
+// `text` as one word for /bin/sh, whatever it holds.
+std::string ShellQuote(const std::string& text);
 
 // Starts the program on a cleared pane. Never fails silently: the run's
 // socket is empty when tmux could not start it.

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/dosfs/toolfile.h"
+#include "tests/common/temp_tree.h"
+#include "tests/common/working_dir.h"
 
 namespace {
 
@@ -104,9 +106,9 @@ TEST(ListerFile, OpensFirstNameThatExistsAndRefusesWhatIsNoRegularFile) {
          "r+b", "", "@/here/kova", "read-only (its owner may not write it)"},
     };
     for (const OpenCase& c : cases) {
-        char pattern[] = "/tmp/toolfile_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const std::string root = pattern;
+        testkit::TempTree tree;
+        const std::string& root = tree.root;
+        ASSERT_FALSE(root.empty());
         const Places places{root + "/here", root + "/program"};
         std::filesystem::create_directory(places.here);
         std::filesystem::create_directory(places.program);
@@ -121,24 +123,20 @@ TEST(ListerFile, OpensFirstNameThatExistsAndRefusesWhatIsNoRegularFile) {
             ASSERT_NE(file, nullptr) << c.name << ": " << note.hostPath << ": " << note.reason;
             EXPECT_EQ(FirstLine(file.get()), c.opened) << c.name;
         }
-        std::filesystem::remove_all(root);
     }
 }
 
 TEST(ListerFile, CurrentDirectoryNamesAreShownInFull) {
-    char pattern[] = "/tmp/toolfile_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
-    const auto before = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    testkit::TempTree tree;
+    const std::string& dir = tree.root;
+    ASSERT_FALSE(dir.empty());
+    testkit::WorkingDir inside(dir);
     WriteText(dir + "/kova", "bare");
     dos::ToolFileNote note;
     dos::File file = dos::OpenListerFileIn("", "", "rb", &note);
     ASSERT_NE(file, nullptr);
     file.reset();
     EXPECT_EQ(note.hostPath, dir + "/kova");
-    std::filesystem::current_path(before);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
