@@ -50,7 +50,30 @@ int RunAsProgram(int (*body)(int, char**)) {
     return dos::RunProgram(1, argv, body);
 }
 
-TEST(ConsoleRun, CursorAnswerIsReadWheneverItComesAndTypedKeysAreKept) {
+// The cursor answer of a terminal whose cursor stands at the top left.
+const std::string CursorAtHome = "\x1b[1;1R";
+
+class ConsoleRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Saw = Seen{};
+        Sent.clear();
+    }
+
+    // A fresh start on an 80 x 25 terminal: what the terminal sends before
+    // and with its cursor answer, the keys on standard input, and whether
+    // that input is the terminal (else a pipe).
+    static void StartOnTerminal(const std::vector<std::string>& terminalReads = {CursorAtHome},
+                                const std::string& keys = "", bool stdinIsTerminal = true) {
+        testhost::StartWithTerminal(25, true);
+        testhost::ResizeTerminal(80, 25);
+        testhost::KeysFromTerminal(stdinIsTerminal);
+        testhost::ScriptTerminalInput(terminalReads);
+        testhost::ScriptKeys(keys);
+    }
+};
+
+TEST_F(ConsoleRun, CursorAnswerIsReadWheneverItComesAndTypedKeysAreKept) {
     struct Case {
         const char* name;
         std::vector<std::string> terminalReads;  // "" : a read that waits in vain
@@ -83,11 +106,7 @@ TEST(ConsoleRun, CursorAnswerIsReadWheneverItComesAndTypedKeysAreKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testhost::StartWithTerminal(25, true);
-        testhost::ResizeTerminal(80, 25);
-        testhost::KeysFromTerminal(c.stdinIsTerminal);
-        testhost::ScriptTerminalInput(c.terminalReads);
-        testhost::ScriptKeys(c.keys);
+        StartOnTerminal(c.terminalReads, c.keys, c.stdinIsTerminal);
         EXPECT_EQ(RunAsProgram(ReadEveryKey), 0);
         EXPECT_EQ(Saw.x, c.x);
         EXPECT_EQ(Saw.y, c.y);
@@ -112,7 +131,7 @@ int ReadNoKey(int, char**) {
 
 // Keys typed before or during a run that did not read them are the shell's:
 // back in the terminal's input at the end, in the order typed.
-TEST(ConsoleRun, KeysTypedAheadAndNotReadAreGivenBack) {
+TEST_F(ConsoleRun, KeysTypedAheadAndNotReadAreGivenBack) {
     struct Case {
         const char* name;
         int (*body)(int, char**);
@@ -131,10 +150,7 @@ TEST(ConsoleRun, KeysTypedAheadAndNotReadAreGivenBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testhost::StartWithTerminal(25, true);
-        testhost::KeysFromTerminal(c.stdinIsTerminal);
-        testhost::ScriptTerminalInput(c.terminalReads);
-        testhost::ScriptKeys(c.keys);
+        StartOnTerminal(c.terminalReads, c.keys, c.stdinIsTerminal);
         RunAsProgram(c.body);
         EXPECT_EQ(testhost::TakeGivenBackKeys(), c.givenBack);
     }
@@ -152,7 +168,7 @@ int DrawYellowAndGrey(int, char**) {
 // not at all), else COLORFGBG: on a light one every colour is explicit on
 // black; on a dark or unknown one the default-colour rules stand. Neither
 // answer is ever a key or given back.
-TEST(ConsoleRun, LightBackgroundGetsExplicitColoursOnBlack) {
+TEST_F(ConsoleRun, LightBackgroundGetsExplicitColoursOnBlack) {
     struct Case {
         const char* name;
         std::string answer;     // before the cursor answer
@@ -179,9 +195,7 @@ TEST(ConsoleRun, LightBackgroundGetsExplicitColoursOnBlack) {
             setenv("COLORFGBG", c.colorfgbg, 1);
         else
             unsetenv("COLORFGBG");
-        testhost::StartWithTerminal(25, true);
-        testhost::KeysFromTerminal(true);
-        testhost::ScriptTerminalInput({c.answer + "ls\x1b[7;3R"});
+        StartOnTerminal({c.answer + "ls\x1b[7;3R"});
         RunAsProgram(DrawYellowAndGrey);
         std::string bytes = testhost::TakeTerminalBytes();
         EXPECT_NE(bytes.find("\x1b]11;?"), std::string::npos) << "asked";
@@ -216,12 +230,8 @@ int ResizedWhileWaiting(int, char**) {
 
 // The resize breaks the wait; the terminal is drawn again at its new size
 // before the key is read, and the key still arrives.
-TEST(ConsoleRun, ResizeDuringAKeyWaitDrawsTheTerminalAgainFirst) {
-    testhost::StartWithTerminal(25, true);
-    testhost::ResizeTerminal(80, 25);
-    testhost::KeysFromTerminal(true);
-    testhost::ScriptTerminalInput({"\x1b[1;1R"});
-    testhost::ScriptKeys("k");
+TEST_F(ConsoleRun, ResizeDuringAKeyWaitDrawsTheTerminalAgainFirst) {
+    StartOnTerminal({CursorAtHome}, "k");
     RunAsProgram(ResizedWhileWaiting);
     EXPECT_EQ(Saw.keys, std::vector<int>{'k'});
     const std::string& bytes = Sent;
@@ -250,12 +260,8 @@ int SuspendedAndResumed(int, char**) {
     return 0;
 }
 
-TEST(ConsoleRun, SuspendGivesTheShellItsModesAndResumeTakesThemBackAndRedraws) {
-    testhost::StartWithTerminal(25, true);
-    testhost::ResizeTerminal(80, 25);
-    testhost::KeysFromTerminal(true);
-    testhost::ScriptTerminalInput({"\x1b[1;1R"});
-    testhost::ScriptKeys("ab");
+TEST_F(ConsoleRun, SuspendGivesTheShellItsModesAndResumeTakesThemBackAndRedraws) {
+    StartOnTerminal({CursorAtHome}, "ab");
     RunAsProgram(SuspendedAndResumed);
     EXPECT_EQ(Saw.keys, std::vector<int>{'b'});
     EXPECT_TRUE(Cooked(testhost::StdinModes())) << "restored at the end";
@@ -284,11 +290,8 @@ int EndedBySignalWhileOutputStopped(int, char**) {
 // A terminating signal's handler used to write the reset sequence and wait,
 // like any write, for the terminal's output to flow again: Ctrl-S, then
 // kill, and the program lived on until Ctrl-Q.
-TEST(ConsoleRun, TerminatingSignalEndsWithoutWaitingOnStoppedOutput) {
-    testhost::StartWithTerminal(25, true);
-    testhost::ResizeTerminal(80, 25);
-    testhost::KeysFromTerminal(true);
-    testhost::ScriptTerminalInput({"\x1b[1;1R"});
+TEST_F(ConsoleRun, TerminatingSignalEndsWithoutWaitingOnStoppedOutput) {
+    StartOnTerminal();
     RunAsProgram(EndedBySignalWhileOutputStopped);
 }
 
@@ -316,15 +319,11 @@ int SentToTheBackground(int, char**) {
 // over the shell, and its restore at the end set modes, which stops a
 // background job (SIGTTOU): it never finished. Now the terminal is left
 // alone; only modes the program left on it are given back.
-TEST(ConsoleRun, InTheBackgroundNothingIsDrawnAndTheEndDoesNotStop) {
+TEST_F(ConsoleRun, InTheBackgroundNothingIsDrawnAndTheEndDoesNotStop) {
     for (bool stopAndBg : {true, false}) {
         SCOPED_TRACE(stopAndBg ? "Ctrl-Z, then bg" : "a stop it never saw, then bg");
         StopAndBg = stopAndBg;
-        testhost::StartWithTerminal(25, true);
-        testhost::ResizeTerminal(80, 25);
-        testhost::KeysFromTerminal(true);
-        testhost::ScriptTerminalInput({"\x1b[1;1R"});
-        testhost::ScriptKeys("a");
+        StartOnTerminal({CursorAtHome}, "a");
         RunAsProgram(SentToTheBackground);
         EXPECT_FALSE(testhost::StoppedByTtou());
         EXPECT_TRUE(Cooked(testhost::StdinModes()));
@@ -353,12 +352,8 @@ int BroughtBackWithFg(int, char**) {
 }
 
 // What was drawn behind the shell shows at fg, drawn whole from the model.
-TEST(ConsoleRun, AtFgWhatWasDrawnInTheBackgroundShows) {
-    testhost::StartWithTerminal(25, true);
-    testhost::ResizeTerminal(80, 25);
-    testhost::KeysFromTerminal(true);
-    testhost::ScriptTerminalInput({"\x1b[1;1R"});
-    testhost::ScriptKeys("ab");
+TEST_F(ConsoleRun, AtFgWhatWasDrawnInTheBackgroundShows) {
+    StartOnTerminal({CursorAtHome}, "ab");
     RunAsProgram(BroughtBackWithFg);
     EXPECT_EQ(Saw.keys, std::vector<int>{'b'});
     size_t redraw = Sent.rfind("\x1b[?7l\x1b[r");
