@@ -28,7 +28,8 @@ if ! { cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
     exit 1
 fi
 
-targets=(keydecode options dosnames wildcard toolfile face lines lookups)
+# The build names its targets: the list lives in tests/fuzz/CMakeLists.txt.
+mapfile -t targets <build-fuzz/fuzz/targets
 pids=()
 for target in "${targets[@]}"; do
     # Absolute paths: a target may change its working directory.
