@@ -18,6 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
+# Release: the default build and the package's, what users run.
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVALA_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" --target kova listing_bench slow_stat >/dev/null
 kova=${KOVA:-$PWD/build-bench/kova}

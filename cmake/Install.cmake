@@ -11,21 +11,21 @@ find_program(KORVALA_GZIP gzip REQUIRED)
 set(KORVALA_COMPRESSED)
 foreach(doc man/kova.1 man/kovacfg.1 packaging/changelog)
   get_filename_component(name ${doc} NAME)
-  set(compressed ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
+  set(compressed ${PROJECT_BINARY_DIR}/compressed/${name}.gz)
   add_custom_command(
     OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
-    COMMAND sh -c "\"$0\" -9n -c \"$1\" > \"$2\"" ${KORVALA_GZIP} ${CMAKE_SOURCE_DIR}/${doc} ${compressed}
-    DEPENDS ${CMAKE_SOURCE_DIR}/${doc}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/compressed
+    COMMAND sh -c "\"$0\" -9n -c \"$1\" > \"$2\"" ${KORVALA_GZIP} ${PROJECT_SOURCE_DIR}/${doc} ${compressed}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${doc}
     VERBATIM)
   list(APPEND KORVALA_COMPRESSED ${compressed})
 endforeach()
 add_custom_target(korvala_compressed_docs ALL DEPENDS ${KORVALA_COMPRESSED})
-install(FILES ${CMAKE_BINARY_DIR}/compressed/kova.1.gz ${CMAKE_BINARY_DIR}/compressed/kovacfg.1.gz
+install(FILES ${PROJECT_BINARY_DIR}/compressed/kova.1.gz ${PROJECT_BINARY_DIR}/compressed/kovacfg.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Debian keeps a package's licence as its copyright file, beside its changelog.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvala RENAME copyright)
-install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz
+install(FILES ${PROJECT_BINARY_DIR}/compressed/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvala)
 
 set(CPACK_PACKAGE_NAME korvala)
@@ -40,7 +40,7 @@ columns, each entry coloured by its extension or kind, with totals, free space
 and volume label, a pause after each screenful or a scrolling viewer, and
 plain text for pipes and files. kovacfg is the full-screen tool that edits
 the colour table kova carries inside its own executable.")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -70,6 +70,6 @@ if(KORVALA_TESTS)
   # package; each script says what it checks.
   foreach(check install manpages package)
     add_test(NAME Install.${check}
-             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/${check}_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/${check}_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
   endforeach()
 endif()

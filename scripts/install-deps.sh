@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever is missing: the build tools (CMake
 # 3.20+, make and a C++20 compiler: g++ 12 or clang 14) by default; with
-# --test also what the tests need (GoogleTest and GoogleMock, Google
-# Benchmark, tmux, groff, clang with libFuzzer, clang-format, lintian).
+# --test also what the tests need (GoogleTest, tmux, groff, clang with
+# libFuzzer, clang-format, lintian).
 # Nothing already there is installed again. Where it cannot install (no apt-get, not root and no
 # sudo), it names the packages to install and fails.
 # Usage: scripts/install-deps.sh [--test]
@@ -34,8 +34,6 @@ command -v make >/dev/null || missing make "make, which CMake's build files driv
 has_compiler || missing g++ "a C++20 compiler: g++ 12 or newer"
 if [ "$tests" -eq 1 ]; then
     [ -f /usr/include/gtest/gtest.h ] || missing libgtest-dev "GoogleTest"
-    [ -f /usr/include/gmock/gmock.h ] || missing libgmock-dev "GoogleMock"
-    [ -f /usr/include/benchmark/benchmark.h ] || missing libbenchmark-dev "Google Benchmark"
     command -v tmux >/dev/null || missing tmux "the terminal tests"
     command -v groff >/dev/null || missing groff-base "the manual-page check"
     command -v clang++ >/dev/null || missing clang "the fuzz targets"
