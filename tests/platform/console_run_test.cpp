@@ -197,6 +197,83 @@ TEST(ConsoleRun, LightBackgroundGetsExplicitColoursOnBlack) {
         unsetenv("COLORFGBG");
 }
 
+int DrawYellowGreyAndWhite(int, char**) {
+    dos::textattr(0x0E);
+    dos::cputs("size");
+    dos::textattr(0x07);
+    dos::cputs("name");
+    dos::textattr(0x1F);
+    dos::cputs("title");
+    return 0;
+}
+
+// Whether the terminal was sent any colour: SGR 30-37, 38, 40-47, 48, 90-97
+// or 100-107 in any of its escape sequences.
+bool SentColour(const std::string& bytes) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || bytes[end] != 'm') continue;
+        std::string params = bytes.substr(at + 2, end - at - 2) + ";";
+        for (std::size_t from = 0, semi; (semi = params.find(';', from)) != std::string::npos;
+             from = semi + 1) {
+            int n = std::atoi(params.substr(from, semi - from).c_str());
+            if ((n >= 30 && n <= 38) || (n >= 40 && n <= 48) || (n >= 90 && n <= 97) ||
+                (n >= 100 && n <= 107))
+                return true;
+        }
+    }
+    return false;
+}
+
+// NO_COLOR set and not empty: a listing sends no colour, even on a light
+// background, and keeps its text and white's bold; the tool, whose screen is
+// about colours, keeps them.
+TEST(ConsoleRun, NoColorLeavesEveryListingCellInDefaultColours) {
+    struct Case {
+        const char* name;
+        const char* noColor;  // nullptr: unset
+        std::string answer;   // the background's, before the cursor's
+        dos::ScreenUse use;
+        bool coloured;
+    };
+    const std::string white = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\";
+    const std::vector<Case> cases = {
+        {"listing", "1", "", dos::ScreenUse::Listing, false},
+        {"listing on a light background", "1", white, dos::ScreenUse::Listing, false},
+        {"empty counts as unset", "", "", dos::ScreenUse::Listing, true},
+        {"unset", nullptr, "", dos::ScreenUse::Listing, true},
+        {"the tool keeps its colours", "1", "", dos::ScreenUse::FullScreen, true},
+    };
+    const char* saved = std::getenv("NO_COLOR");
+    std::string keep = saved != nullptr ? saved : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.noColor != nullptr)
+            setenv("NO_COLOR", c.noColor, 1);
+        else
+            unsetenv("NO_COLOR");
+        testhost::StartWithTerminal(25, true);
+        testhost::KeysFromTerminal(true);
+        testhost::ScriptTerminalInput({c.answer + "\x1b[7;3R"});
+        char name[] = "kova";
+        char* argv[] = {name, nullptr};
+        dos::RunProgram(1, argv, DrawYellowGreyAndWhite, c.use);
+        std::string bytes = testhost::TakeTerminalBytes();
+        EXPECT_EQ(SentColour(bytes), c.coloured) << bytes;
+        EXPECT_NE(bytes.find("size"), std::string::npos) << bytes;
+        if (!c.coloured) {
+            EXPECT_NE(bytes.find("\x1b[0msize"), std::string::npos) << bytes;
+            EXPECT_NE(bytes.find("\x1b[0mname"), std::string::npos) << bytes;
+            EXPECT_NE(bytes.find("\x1b[0;1mtitle"), std::string::npos) << bytes;
+        }
+    }
+    if (saved != nullptr)
+        setenv("NO_COLOR", keep.c_str(), 1);
+    else
+        unsetenv("NO_COLOR");
+}
+
 // Rows numbered from the top, the cursor left on the last one.
 void DrawNumberedRows() {
     dos::clrscr();
