@@ -21,6 +21,12 @@ e2e::Screen ListingPane(const std::string& root, bool noColor) {
     return e2e::CapturePane(run);
 }
 
+std::string RowText(const e2e::Screen& screen, std::size_t row) {
+    std::string text;
+    for (const e2e::Cell& cell : screen.cells[row]) text += cell.glyph;
+    return text;
+}
+
 TEST(NoColorE2e, ListingKeepsItsTextWithoutColours) {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     testkit::TempTree dir;
@@ -34,10 +40,14 @@ TEST(NoColorE2e, ListingKeepsItsTextWithoutColours) {
     bool colouredHadColour = false;
     for (std::size_t row = 0; row < plain.cells.size(); ++row) {
         ASSERT_EQ(plain.cells[row].size(), coloured.cells[row].size());
+        // The free space may change between the two runs.
+        bool freeSpace = RowText(plain, row).find("available") != std::string::npos;
         for (std::size_t column = 0; column < plain.cells[row].size(); ++column) {
             const e2e::Cell& cell = plain.cells[row][column];
-            EXPECT_EQ(cell.glyph, coloured.cells[row][column].glyph)
-                << "row " << row + 1 << ", column " << column + 1;
+            if (!freeSpace) {
+                EXPECT_EQ(cell.glyph, coloured.cells[row][column].glyph)
+                    << "row " << row + 1 << ", column " << column + 1;
+            }
             EXPECT_TRUE(cell.attr == 7 || cell.attr == 15 || cell.attr == -1)
                 << "row " << row + 1 << ", column " << column + 1 << " in " << cell.attr;
             int was = coloured.cells[row][column].attr;
