@@ -44,11 +44,40 @@ int ReadEveryKey(int, char**) {
     return 0;
 }
 
-int RunAsProgram(int (*body)(int, char**)) {
+int RunAsProgram(int (*body)(int, char**), dos::ScreenUse use = dos::ScreenUse::Listing) {
     char name[] = "kova";
     char* argv[] = {name, nullptr};
-    return dos::RunProgram(1, argv, body);
+    return dos::RunProgram(1, argv, body, use);
 }
+
+// A 25-row terminal, keys read from it, that sends `input` (the start-up
+// questions' answers, keys typed) at the first read.
+void TerminalAnswering(const std::string& input) {
+    testhost::StartWithTerminal(25, true);
+    testhost::KeysFromTerminal(true);
+    testhost::ScriptTerminalInput({input});
+}
+
+// Sets an environment variable, or unsets it for nullptr.
+void SetVariable(const char* name, const char* value) {
+    if (value != nullptr)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+// An environment variable as the test found it, put back when it ends.
+struct KeptVariable {
+    const char* name;
+    bool set;
+    std::string value;
+    explicit KeptVariable(const char* variable) : name(variable) {
+        const char* now = std::getenv(name);
+        set = now != nullptr;
+        value = set ? now : "";
+    }
+    ~KeptVariable() { SetVariable(name, set ? value.c_str() : nullptr); }
+};
 
 TEST(ConsoleRun, CursorAnswerIsReadWheneverItComesAndTypedKeysAreKept) {
     struct Case {
@@ -171,17 +200,11 @@ TEST(ConsoleRun, LightBackgroundGetsExplicitColoursOnBlack) {
         {"no answer, COLORFGBG unreadable", "", "x", false},
         {"nothing at all", "", nullptr, false},
     };
-    const char* saved = std::getenv("COLORFGBG");
-    std::string keep = saved != nullptr ? saved : "";
+    KeptVariable kept("COLORFGBG");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.colorfgbg != nullptr)
-            setenv("COLORFGBG", c.colorfgbg, 1);
-        else
-            unsetenv("COLORFGBG");
-        testhost::StartWithTerminal(25, true);
-        testhost::KeysFromTerminal(true);
-        testhost::ScriptTerminalInput({c.answer + "ls\x1b[7;3R"});
+        SetVariable("COLORFGBG", c.colorfgbg);
+        TerminalAnswering(c.answer + "ls\x1b[7;3R");
         RunAsProgram(DrawYellowAndGrey);
         std::string bytes = testhost::TakeTerminalBytes();
         EXPECT_NE(bytes.find("\x1b]11;?"), std::string::npos) << "asked";
@@ -191,10 +214,6 @@ TEST(ConsoleRun, LightBackgroundGetsExplicitColoursOnBlack) {
             << bytes;
         EXPECT_EQ(testhost::TakeGivenBackKeys(), "ls");
     }
-    if (saved != nullptr)
-        setenv("COLORFGBG", keep.c_str(), 1);
-    else
-        unsetenv("COLORFGBG");
 }
 
 int DrawYellowGreyAndWhite(int, char**) {
@@ -245,20 +264,12 @@ TEST(ConsoleRun, NoColorLeavesEveryListingCellInDefaultColours) {
         {"unset", nullptr, "", dos::ScreenUse::Listing, true},
         {"the tool keeps its colours", "1", "", dos::ScreenUse::FullScreen, true},
     };
-    const char* saved = std::getenv("NO_COLOR");
-    std::string keep = saved != nullptr ? saved : "";
+    KeptVariable kept("NO_COLOR");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.noColor != nullptr)
-            setenv("NO_COLOR", c.noColor, 1);
-        else
-            unsetenv("NO_COLOR");
-        testhost::StartWithTerminal(25, true);
-        testhost::KeysFromTerminal(true);
-        testhost::ScriptTerminalInput({c.answer + "\x1b[7;3R"});
-        char name[] = "kova";
-        char* argv[] = {name, nullptr};
-        dos::RunProgram(1, argv, DrawYellowGreyAndWhite, c.use);
+        SetVariable("NO_COLOR", c.noColor);
+        TerminalAnswering(c.answer + "\x1b[7;3R");
+        RunAsProgram(DrawYellowGreyAndWhite, c.use);
         std::string bytes = testhost::TakeTerminalBytes();
         EXPECT_EQ(SentColour(bytes), c.coloured) << bytes;
         EXPECT_NE(bytes.find("size"), std::string::npos) << bytes;
@@ -268,10 +279,6 @@ TEST(ConsoleRun, NoColorLeavesEveryListingCellInDefaultColours) {
             EXPECT_NE(bytes.find("\x1b[0;1mtitle"), std::string::npos) << bytes;
         }
     }
-    if (saved != nullptr)
-        setenv("NO_COLOR", keep.c_str(), 1);
-    else
-        unsetenv("NO_COLOR");
 }
 
 // Rows numbered from the top, the cursor left on the last one.
