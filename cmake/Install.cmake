@@ -3,7 +3,41 @@
 # Debian package (or a tarball where dpkg is missing) made by cpack.
 include(GNUInstallDirs)
 
+# A user's colours live inside the installed kova (kovacfg patches it), so
+# an install over it (a rebuild, an upgrade) carries its block into the new
+# file, read and written by the tool's own codec. A staged install (DESTDIR,
+# as cpack makes one) builds a package, which ships the table as it is.
+add_executable(korvala_keep_colours install/keep_colours.cpp)
+target_link_libraries(korvala_keep_colours PRIVATE korvala_common)
+install(CODE "set(KORVALA_KEEP_COLOURS \"$<TARGET_FILE:korvala_keep_colours>\")
+set(KORVALA_KEPT_COLOURS \"${CMAKE_BINARY_DIR}/kept-colours\")
+set(KORVALA_BINDIR \"${CMAKE_INSTALL_BINDIR}\")")
+install(CODE [[
+function(korvala_keep_colours step)
+  if(NOT "$ENV{DESTDIR}" STREQUAL "")
+    return()
+  endif()
+  cmake_path(ABSOLUTE_PATH KORVALA_BINDIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" OUTPUT_VARIABLE bindir)
+  execute_process(COMMAND "${KORVALA_KEEP_COLOURS}" ${step} "${bindir}/kova" "${KORVALA_KEPT_COLOURS}"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "The colours of ${bindir}/kova could not be kept (${step})")
+  endif()
+endfunction()
+korvala_keep_colours(save)
+]])
 install(TARGETS kova kovacfg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(CODE "korvala_keep_colours(restore)")
+
+# Completions, where bash-completion, zsh and fish look for a vendor's. bash
+# and fish load a file by the command's name, so each program gets one.
+foreach(program kova kovacfg)
+  install(FILES completions/kova.bash DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
+          RENAME ${program})
+  install(FILES completions/kova.fish DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/fish/vendor_completions.d
+          RENAME ${program}.fish)
+endforeach()
+install(FILES completions/_kova DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zsh/vendor-completions)
 
 # Debian's policy wants manual pages and the changelog compressed; gzip -n
 # leaves out the name and time stamp, so a rebuild gives the same bytes.
@@ -50,7 +84,12 @@ find_program(KORVALA_SHLIBDEPS dpkg-shlibdeps)
 if(KORVALA_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+  # Without dpkg-shlibdeps, the libraries the programs name at packaging time.
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/PackageDepends.cmake)
+  file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
+       CONTENT "set(KORVALA_PROGRAMS \"$<TARGET_FILE:kova>;$<TARGET_FILE:kovacfg>\")
+include(\"${CMAKE_SOURCE_DIR}/cmake/PackageDepends.cmake\")
+")
 endif()
 find_program(KORVALA_DPKG_DEB dpkg-deb)
 if(KORVALA_DPKG_DEB)
@@ -60,6 +99,17 @@ else()
 endif()
 include(CPack)
 
+# Removes what the last install put in place (install_manifest.txt), and
+# the folders it leaves empty below the prefix, share/doc/korvala among them.
+set(KORVALA_INSTALL_DIRS
+    ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvala
+    ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions ${CMAKE_INSTALL_DATAROOTDIR}/zsh/vendor-completions
+    ${CMAKE_INSTALL_DATAROOTDIR}/fish/vendor_completions.d)
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt "-DINSTALL_DIRS=${KORVALA_INSTALL_DIRS}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake
+  VERBATIM)
+
 if(KORVALA_TESTS)
   # These tests install and package from the build directory while other
   # tests run from it; an install that first brought `all` up to date could
@@ -68,8 +118,10 @@ if(KORVALA_TESTS)
   set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
   # The installed pair as a user gets it, the manual pages' macros, and the
   # package; each script says what it checks.
-  foreach(check install manpages package)
+  foreach(check install manpages package completions uninstall)
     add_test(NAME Install.${check}
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/${check}_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
   endforeach()
+  # Each install rewrites the build's one manifest, which the uninstall reads.
+  set_tests_properties(Install.install Install.package Install.uninstall PROPERTIES RESOURCE_LOCK install_manifest)
 endif()

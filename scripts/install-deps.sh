@@ -3,6 +3,7 @@
 # 3.20+, make and a C++20 compiler: g++ 12 or clang 14) by default; with
 # --test also what the tests need (GoogleTest, tmux, groff, clang with
 # libFuzzer, clang-format, lintian).
+# zsh and fish come with --test too, for the syntax check of their completions.
 # Nothing already there is installed again. Where it cannot install (no apt-get, not root and no
 # sudo), it names the packages to install and fails.
 # Usage: scripts/install-deps.sh [--test]
@@ -40,6 +41,8 @@ if [ "$tests" -eq 1 ]; then
     has_fuzzer || missing libclang-rt-dev "libFuzzer for the fuzz targets"
     command -v clang-format >/dev/null || missing clang-format "the format check"
     command -v lintian >/dev/null || missing lintian "the package check"
+    command -v zsh >/dev/null || missing zsh "the zsh completion's syntax check"
+    command -v fish >/dev/null || missing fish "the fish completion's syntax check"
 fi
 [ ${#packages[@]} -eq 0 ] && exit 0
 

@@ -145,6 +145,10 @@ void StartForRealRun(bool fullScreen) {
     std::optional<bool> light = term::TakeBackgroundAnswer(&typed);
     if (!light) light = term::LightFromColorFgBg(std::getenv("COLORFGBG"));
     term::SetLightBackground(term::HasTty() && light.value_or(false));
+    // NO_COLOR (no-color.org): set and not empty. The tool's screen is about
+    // colours, so only a listing gives them up.
+    const char* noColor = std::getenv("NO_COLOR");
+    term::SetNoColour(!fullScreen && noColor != nullptr && *noColor != '\0');
     screen::ModelReset(rows, x, y);
     ResetConsoleTerminal();
     term::Append(face::Start());

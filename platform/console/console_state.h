@@ -66,6 +66,8 @@ struct TerminalState {
     bool followHeight = false;
     // The terminal's background is light: every colour is sent explicitly.
     bool lightBackground = false;
+    // NO_COLOR, for a listing: no colour is sent at all.
+    bool noColour = false;
     int ttyFd = -1;  // the host's descriptor for the terminal; -1: none
     std::string pending;
     int drawnAttribute = -1;  // what the terminal draws in now; -1 unknown

@@ -219,7 +219,7 @@ std::string Redraw() {
         int drawn = -1;
         for (int x = 1; x <= ShownColumns(); ++x) {
             screen::Cell cell = screen::At(x, y);
-            if (cell.attr != drawn) out += vt::SgrFor(cell.attr, term::LightBackground());
+            if (cell.attr != drawn) out += term::SgrFor(cell.attr);
             drawn = cell.attr;
             out += term::ShownGlyph(cell.ch);
         }

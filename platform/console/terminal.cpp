@@ -188,6 +188,15 @@ bool LightBackground() {
     return State().lightBackground;
 }
 
+void SetNoColour(bool none) {
+    State().noColour = none;
+}
+
+std::string SgrFor(unsigned char attribute) {
+    if (State().noColour) return vt::SgrWithoutColour(attribute);
+    return vt::SgrFor(attribute, State().lightBackground);
+}
+
 void FollowTerminalHeight() {
     if (!State().followHeight || !HasTty()) return;
     int rows = host::Current().terminalRows(State().ttyFd);
@@ -260,7 +269,7 @@ void Settle() {
 void UseAttribute(unsigned char attribute) {
     if (!HasTty() || State().drawnAttribute == attribute) return;
     State().drawnAttribute = attribute;
-    Append(vt::SgrFor(attribute, State().lightBackground));
+    Append(SgrFor(attribute));
 }
 
 // strtol saturates where atoi would overflow; what is not a positive number

@@ -23,6 +23,12 @@ void StartRealRun(bool fullScreen);
 // COLORFGBG): every attribute is drawn with explicit colours.
 void SetLightBackground(bool light);
 bool LightBackground();
+// The user asked a listing for no colour at all (NO_COLOR): every attribute
+// is drawn in the terminal's default colours, whatever the background.
+void SetNoColour(bool none);
+// The SGR that draws `attribute` on this terminal, as the two settings above
+// choose it.
+std::string SgrFor(unsigned char attribute);
 // At a key wait: a listing's model takes the terminal's height when it
 // changed, and the terminal is drawn again at the next flush.
 void FollowTerminalHeight();

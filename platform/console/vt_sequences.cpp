@@ -30,6 +30,13 @@ std::string SgrFor(unsigned char attribute, bool explicitColours) {
     return sgr + "m";
 }
 
+std::string SgrWithoutColour(unsigned char attribute) {
+    std::string sgr = "\x1b[0";
+    if ((attribute & 15) == 15) sgr += ";1";
+    if ((attribute & 128) != 0) sgr += ";5";
+    return sgr + "m";
+}
+
 std::string CursorTo(int x, int y) {
     return "\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H";
 }

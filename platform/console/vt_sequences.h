@@ -55,6 +55,10 @@ inline constexpr const char* Reset = "\0337\033[r\0338\033[0m\033[?7h\033[?25h";
 // light grey included (40, 37, 97 for white), so the DOS screen shows as
 // it was instead of in a light theme's defaults.
 std::string SgrFor(unsigned char attribute, bool explicitColours = false);
+// The SGR for a user who asked for no colour (NO_COLOR): the terminal's
+// default colours for every attribute, white still in bold and blink still
+// blinking, which are no colours and keep what stands out standing out.
+std::string SgrWithoutColour(unsigned char attribute);
 // ESC [row;colH: cursor to column x, row y (from 1).
 std::string CursorTo(int x, int y);
 // ESC [top;bottomr: scrolling confined to rows top..bottom.

@@ -19,19 +19,10 @@ $lint"
     fi
 done
 
-# Options as the help screen names them: "/[-]n" is /n and /-n, "/#" each
-# column count it lists.
-help=$("$build/kova" /? </dev/null)
-options=()
-while read -r token rest; do
-    case $token in
-        /\[-\]?) options+=("/${token:4:1}" "/-${token:4:1}") ;;
-        /\#) for n in $(grep -o '([0-9,]*)' <<<"$rest" | head -1 | tr -d '()' | tr ',' ' '); do options+=("/$n"); done ;;
-        /?) options+=("$token") ;;
-    esac
-done < <(grep -E '^ +/' <<<"$help")
-[ ${#options[@]} -ge 10 ] || fail "no options read from the help screen:
-$help"
+# Options as the help screen names them.
+source "$source/tests/install/help_options.sh"
+mapfile -t options < <(help_options "$build/kova")
+[ ${#options[@]} -ge 10 ] || fail "no options read from kova's help screen"
 # The page as text, its "\-" as the minus it shows.
 text=$(sed 's/\\-/-/g' "$source/man/kova.1")
 for option in "${options[@]}"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cpack from the build directory makes a package that holds the two programs,
-# their compressed manual pages, the licence and the changelog, with a
-# description. Where lintian is installed, a release build's package passes
+# their compressed manual pages, the licence, the changelog and the shell
+# completions, with a description. Where lintian is installed, a release build's package passes
 # it: no error and no warning.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -11,7 +11,9 @@ scratch=$(mktemp -d /tmp/kpackXXXX)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 wanted="usr/bin/kova usr/bin/kovacfg usr/share/man/man1/kova.1.gz usr/share/man/man1/kovacfg.1.gz
-usr/share/doc/korvala/copyright usr/share/doc/korvala/changelog.gz"
+usr/share/doc/korvala/copyright usr/share/doc/korvala/changelog.gz
+usr/share/bash-completion/completions/kova usr/share/zsh/vendor-completions/_kova
+usr/share/fish/vendor_completions.d/kova.fish"
 
 if ! command -v dpkg-deb >/dev/null; then
     cpack -G TGZ -B "$scratch" --config "$build/CPackConfig.cmake" >/dev/null
@@ -40,5 +42,9 @@ cmake -S "$source" -B "$release" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$release" -j "${JOBS:-2}" >/dev/null
 cpack -G DEB -B "$scratch/package" --config "$release/CPackConfig.cmake" >/dev/null
 deb=$(ls "$scratch"/package/*.deb)
+# The C++ runtime is linked in: only the C library is asked of the system.
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q "^libc6" <<<"$depends" && ! grep -qE "libstdc|libgcc" <<<"$depends" ||
+    fail "Depends names what the programs do not load: $depends"
 report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian finds what a packager must fix:
 $report"

@@ -44,10 +44,10 @@ int ReadEveryKey(int, char**) {
     return 0;
 }
 
-int RunAsProgram(int (*body)(int, char**)) {
+int RunAsProgram(int (*body)(int, char**), dos::ScreenUse use = dos::ScreenUse::Listing) {
     char name[] = "kova";
     char* argv[] = {name, nullptr};
-    return dos::RunProgram(1, argv, body);
+    return dos::RunProgram(1, argv, body, use);
 }
 
 // The cursor answer of a terminal whose cursor stands at the top left.
@@ -71,6 +71,27 @@ class ConsoleRun : public ::testing::Test {
         testhost::ScriptTerminalInput(terminalReads);
         testhost::ScriptKeys(keys);
     }
+};
+
+// Sets an environment variable, or unsets it for nullptr.
+void SetVariable(const char* name, const char* value) {
+    if (value != nullptr)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+// An environment variable as the test found it, put back when it ends.
+struct KeptVariable {
+    const char* name;
+    bool set;
+    std::string value;
+    explicit KeptVariable(const char* variable) : name(variable) {
+        const char* now = std::getenv(name);
+        set = now != nullptr;
+        value = set ? now : "";
+    }
+    ~KeptVariable() { SetVariable(name, set ? value.c_str() : nullptr); }
 };
 
 TEST_F(ConsoleRun, CursorAnswerIsReadWheneverItComesAndTypedKeysAreKept) {
@@ -187,14 +208,10 @@ TEST_F(ConsoleRun, LightBackgroundGetsExplicitColoursOnBlack) {
         {"no answer, COLORFGBG unreadable", "", "x", false},
         {"nothing at all", "", nullptr, false},
     };
-    const char* saved = std::getenv("COLORFGBG");
-    std::string keep = saved != nullptr ? saved : "";
+    KeptVariable kept("COLORFGBG");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.colorfgbg != nullptr)
-            setenv("COLORFGBG", c.colorfgbg, 1);
-        else
-            unsetenv("COLORFGBG");
+        SetVariable("COLORFGBG", c.colorfgbg);
         StartOnTerminal({c.answer + "ls\x1b[7;3R"});
         RunAsProgram(DrawYellowAndGrey);
         std::string bytes = testhost::TakeTerminalBytes();
@@ -205,10 +222,71 @@ TEST_F(ConsoleRun, LightBackgroundGetsExplicitColoursOnBlack) {
             << bytes;
         EXPECT_EQ(testhost::TakeGivenBackKeys(), "ls");
     }
-    if (saved != nullptr)
-        setenv("COLORFGBG", keep.c_str(), 1);
-    else
-        unsetenv("COLORFGBG");
+}
+
+int DrawYellowGreyAndWhite(int, char**) {
+    dos::textattr(0x0E);
+    dos::cputs("size");
+    dos::textattr(0x07);
+    dos::cputs("name");
+    dos::textattr(0x1F);
+    dos::cputs("title");
+    return 0;
+}
+
+// Whether the terminal was sent any colour: SGR 30-37, 38, 40-47, 48, 90-97
+// or 100-107 in any of its escape sequences.
+bool SentColour(const std::string& bytes) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || bytes[end] != 'm') continue;
+        std::string params = bytes.substr(at + 2, end - at - 2) + ";";
+        for (std::size_t from = 0, semi; (semi = params.find(';', from)) != std::string::npos;
+             from = semi + 1) {
+            int n = std::atoi(params.substr(from, semi - from).c_str());
+            if ((n >= 30 && n <= 38) || (n >= 40 && n <= 48) || (n >= 90 && n <= 97) ||
+                (n >= 100 && n <= 107))
+                return true;
+        }
+    }
+    return false;
+}
+
+// NO_COLOR set and not empty: a listing sends no colour, even on a light
+// background, and keeps its text and white's bold; the tool, whose screen is
+// about colours, keeps them.
+TEST_F(ConsoleRun, NoColorLeavesEveryListingCellInDefaultColours) {
+    struct Case {
+        const char* name;
+        const char* noColor;  // nullptr: unset
+        std::string answer;   // the background's, before the cursor's
+        dos::ScreenUse use;
+        bool coloured;
+    };
+    const std::string white = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\";
+    const std::vector<Case> cases = {
+        {"listing", "1", "", dos::ScreenUse::Listing, false},
+        {"listing on a light background", "1", white, dos::ScreenUse::Listing, false},
+        {"empty counts as unset", "", "", dos::ScreenUse::Listing, true},
+        {"unset", nullptr, "", dos::ScreenUse::Listing, true},
+        {"the tool keeps its colours", "1", "", dos::ScreenUse::FullScreen, true},
+    };
+    KeptVariable kept("NO_COLOR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetVariable("NO_COLOR", c.noColor);
+        StartOnTerminal({c.answer + "\x1b[7;3R"});
+        RunAsProgram(DrawYellowGreyAndWhite, c.use);
+        std::string bytes = testhost::TakeTerminalBytes();
+        EXPECT_EQ(SentColour(bytes), c.coloured) << bytes;
+        EXPECT_NE(bytes.find("size"), std::string::npos) << bytes;
+        if (!c.coloured) {
+            EXPECT_NE(bytes.find("\x1b[0msize"), std::string::npos) << bytes;
+            EXPECT_NE(bytes.find("\x1b[0mname"), std::string::npos) << bytes;
+            EXPECT_NE(bytes.find("\x1b[0;1mtitle"), std::string::npos) << bytes;
+        }
+    }
 }
 
 // Rows numbered from the top, the cursor left on the last one.

@@ -1,0 +1,53 @@
+# `cmake --build build --target uninstall`: removes every file the last
+# install listed in its manifest, then each folder that leaves empty, from
+# the file's own up to the prefix, which stays. Only folders the install
+# names (INSTALL_DIRS, relative to the prefix) are candidates, so a prefix's
+# other contents are never touched.
+# Expects MANIFEST and INSTALL_DIRS.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (run cmake --install first)")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(folders)
+foreach(path IN LISTS installed)
+  if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+    message(STATUS "Removing ${path}")
+    file(REMOVE "${path}")
+  endif()
+  cmake_path(GET path PARENT_PATH folder)
+  list(APPEND folders "${folder}")
+endforeach()
+list(REMOVE_DUPLICATES folders)
+
+# The prefix a folder of the install lies in, or "" when it is none of them.
+function(prefix_of folder out)
+  set(${out} "" PARENT_SCOPE)
+  foreach(relative IN LISTS INSTALL_DIRS)
+    string(LENGTH "/${relative}" length)
+    string(LENGTH "${folder}" total)
+    if(total GREATER length)
+      math(EXPR start "${total} - ${length}")
+      string(SUBSTRING "${folder}" ${start} -1 tail)
+      if(tail STREQUAL "/${relative}")
+        string(SUBSTRING "${folder}" 0 ${start} prefix)
+        set(${out} "${prefix}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+foreach(folder IN LISTS folders)
+  prefix_of("${folder}" prefix)
+  if(prefix STREQUAL "")
+    continue()
+  endif()
+  while(NOT folder STREQUAL prefix AND IS_DIRECTORY "${folder}")
+    file(GLOB left "${folder}/*" "${folder}/.*")
+    if(left)
+      break()
+    endif()
+    file(REMOVE_RECURSE "${folder}")
+    cmake_path(GET folder PARENT_PATH folder)
+  endwhile()
+endforeach()
