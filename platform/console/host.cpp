@@ -16,6 +16,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/console/clock.h"
 #include "platform/console/fd_handle.h"
 #include "platform/console/signals.h"
 #include "platform/console/write_all.h"
@@ -139,12 +140,6 @@ Status GiveBackKeys(const char* bytes, std::size_t size) {
     return Done;
 }
 
-long MillisNow() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
-}
-
 // Non-blocking for the time being only: the descriptor keeps its flags for
 // whoever shares it. Each wait for room is bounded by the moment left.
 long WriteBriefly(int fd, const char* data, std::size_t size) {
@@ -152,7 +147,7 @@ long WriteBriefly(int fd, const char* data, std::size_t size) {
     int flags = fcntl(fd, F_GETFL);
     if (flags == -1) return -1;
     if ((flags & O_NONBLOCK) == 0) (void)fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    long deadline = MillisNow() + MomentMillis;
+    long long deadline = MonotonicMillis() + MomentMillis;
     std::size_t written = 0;
     int error = 0;
     while (written < size) {
@@ -163,7 +158,7 @@ long WriteBriefly(int fd, const char* data, std::size_t size) {
         }
         error = n < 0 ? errno : EAGAIN;
         if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-        long left = deadline - MillisNow();
+        long long left = deadline - MonotonicMillis();
         pollfd p{fd, POLLOUT, 0};
         if (left <= 0 || poll(&p, 1, static_cast<int>(left)) == 0) break;
     }
@@ -173,28 +168,30 @@ long WriteBriefly(int fd, const char* data, std::size_t size) {
     return -1;
 }
 
-constexpr Services RealServices{WriteFd,
-                                ReadStdin,
-                                SleepSeconds,
-                                Allocate,
-                                Release,
-                                OpenTerminal,
-                                TerminalRows,
-                                TerminalColumns,
-                                IsTerminal,
-                                IsControllingTerminal,
-                                InForeground,
-                                NothingToDo,
-                                GetModes,
-                                SetModes,
-                                OpenTerminalInput,
-                                ReadInput,
-                                signals::InstallHandlers,
-                                TerminalType,
-                                LocaleIsUtf8,
-                                SameTerminal,
-                                GiveBackKeys,
-                                WriteBriefly};
+constexpr Services RealServices{
+    .write = WriteFd,
+    .readKeys = ReadStdin,
+    .sleepSeconds = SleepSeconds,
+    .allocate = Allocate,
+    .release = Release,
+    .openTerminal = OpenTerminal,
+    .terminalRows = TerminalRows,
+    .terminalColumns = TerminalColumns,
+    .isTerminal = IsTerminal,
+    .isControllingTerminal = IsControllingTerminal,
+    .inForeground = InForeground,
+    .programEnded = NothingToDo,
+    .getModes = GetModes,
+    .setModes = SetModes,
+    .openTerminalInput = OpenTerminalInput,
+    .readInput = ReadInput,
+    .catchSignals = signals::InstallHandlers,
+    .terminalType = TerminalType,
+    .localeIsUtf8 = LocaleIsUtf8,
+    .sameTerminal = SameTerminal,
+    .giveBackKeys = GiveBackKeys,
+    .writeBriefly = WriteBriefly,
+};
 
 // Constant-initialised, so a test host installed by a static initialiser
 // elsewhere is never overwritten.

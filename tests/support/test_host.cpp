@@ -233,28 +233,30 @@ long FakeWriteBriefly(int fd, const char* data, size_t size) {
     return FakeWrite(fd, data, size);
 }
 
-constexpr host::Services FakeServices{FakeWrite,
-                                      FakeReadKeys,
-                                      FakeSleep,
-                                      FakeAllocate,
-                                      FakeRelease,
-                                      FakeOpenTerminal,
-                                      FakeTerminalRows,
-                                      FakeTerminalColumns,
-                                      FakeIsTerminal,
-                                      FakeIsControllingTerminal,
-                                      FakeInForeground,
-                                      FakeProgramEnded,
-                                      FakeGetModes,
-                                      FakeSetModes,
-                                      FakeOpenTerminalInput,
-                                      FakeReadInput,
-                                      FakeCatchSignals,
-                                      FakeTerminalType,
-                                      FakeLocaleIsUtf8,
-                                      FakeSameTerminal,
-                                      FakeGiveBackKeys,
-                                      FakeWriteBriefly};
+constexpr host::Services FakeServices{
+    .write = FakeWrite,
+    .readKeys = FakeReadKeys,
+    .sleepSeconds = FakeSleep,
+    .allocate = FakeAllocate,
+    .release = FakeRelease,
+    .openTerminal = FakeOpenTerminal,
+    .terminalRows = FakeTerminalRows,
+    .terminalColumns = FakeTerminalColumns,
+    .isTerminal = FakeIsTerminal,
+    .isControllingTerminal = FakeIsControllingTerminal,
+    .inForeground = FakeInForeground,
+    .programEnded = FakeProgramEnded,
+    .getModes = FakeGetModes,
+    .setModes = FakeSetModes,
+    .openTerminalInput = FakeOpenTerminalInput,
+    .readInput = FakeReadInput,
+    .catchSignals = FakeCatchSignals,
+    .terminalType = FakeTerminalType,
+    .localeIsUtf8 = FakeLocaleIsUtf8,
+    .sameTerminal = FakeSameTerminal,
+    .giveBackKeys = FakeGiveBackKeys,
+    .writeBriefly = FakeWriteBriefly,
+};
 
 void Start(int rows, bool stdoutIsScreen, bool hasTerminal) {
     host::Install(FakeServices);
