@@ -5,15 +5,15 @@
 
 namespace host {
 
-namespace {
-
-long long RealNowMillis() {
+long long MonotonicMillis() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-Clock Current = RealNowMillis;
+namespace {
+
+Clock Current = MonotonicMillis;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ long long NowMillis() {
 }
 
 void InstallClock(Clock clock) {
-    Current = clock != nullptr ? clock : RealNowMillis;
+    Current = clock != nullptr ? clock : MonotonicMillis;
 }
 
 }  // namespace host
