@@ -8,6 +8,7 @@
 #include "lister/columns.h"
 #include "lister/globals.h"
 #include "lister/lines.h"
+#include "lister/viewer.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/program.h"

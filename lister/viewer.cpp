@@ -2,6 +2,8 @@
 // screenful at a time and moved with the arrow, page and space keys. A table
 // says for every line what PrintLine needs, so any line can be drawn again
 // on demand without walking the list.
+#include "lister/viewer.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

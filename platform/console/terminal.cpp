@@ -14,6 +14,7 @@
 #include "common/decimal.h"
 #include "platform/console/console_internal.h"
 #include "platform/console/console_state.h"
+#include "platform/console/cursor_query.h"
 #include "platform/console/face.h"
 #include "platform/console/host.h"
 #include "platform/console/screen_model.h"

@@ -13,6 +13,7 @@
 
 #include "platform/console/console_internal.h"
 #include "platform/console/console_state.h"
+#include "platform/console/cursor_query.h"
 #include "platform/console/host.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/signals.h"
