@@ -53,7 +53,7 @@ void WriteConsoleByte(unsigned char ch, bool tty) {
             screen::ModelBackspace();
             break;
         case '\a':
-            if (tty) term::Append("\a");
+            if (tty) term::Append(vt::Bell);
             break;
         default:
             WriteGlyph(ch, screen::CurrentAttribute(), tty);

@@ -78,7 +78,7 @@ void GiveTerminalBack(bool briefly) {
     if (HaveSaved) (void)host::Current().setModes(STDIN_FILENO, Saved);
     WriteToTerminal(vt::Reset, briefly);
     // The shell's prompt (or its "Stopped") starts a row of its own.
-    if (Away) WriteToTerminal("\r\n", briefly);
+    if (Away) WriteToTerminal(vt::NewRow, briefly);
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 

@@ -279,8 +279,8 @@ int ScreenRowsFromHost() {
     return 25;
 }
 
-// An fd opened from /dev/tty reports the generic device, not the terminal
-// behind it; tcgetsid succeeds only on our controlling terminal.
+// The console writes to the controlling terminal, opened anew: standard
+// output is the same device without being the same descriptor.
 bool StdoutIsConsoleTty() {
     return HasTty() &&
            (State().ttyFd == STDOUT_FILENO || host::Current().isControllingTerminal(STDOUT_FILENO));
