@@ -5,15 +5,15 @@
 
 namespace host {
 
-long long MonotonicMillis() {
+namespace {
+
+long long RealNowMillis() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-namespace {
-
-Clock Current = MonotonicMillis;
+Clock Current = RealNowMillis;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ long long NowMillis() {
 }
 
 void InstallClock(Clock clock) {
-    Current = clock != nullptr ? clock : MonotonicMillis;
+    Current = clock != nullptr ? clock : RealNowMillis;
 }
 
 }  // namespace host

@@ -7,9 +7,6 @@ namespace host {
 
 // Milliseconds since some fixed moment; never goes back.
 long long NowMillis();
-// The system's own clock behind it, whatever a test installed: for the
-// real host's deadlines. Async-signal-safe.
-long long MonotonicMillis();
 
 using Clock = long long (*)();
 // Replaces the clock; nullptr puts the real one back.

@@ -16,7 +16,6 @@
 #include <ctime>
 #include <string>
 
-#include "platform/console/clock.h"
 #include "platform/console/fd_handle.h"
 #include "platform/console/signals.h"
 #include "platform/console/write_all.h"
@@ -140,32 +139,28 @@ Status GiveBackKeys(const char* bytes, std::size_t size) {
     return Done;
 }
 
+// One write that waits at most a moment for room; a caller that wants all
+// of its bytes calls again while each call takes some (WriteAllThrough).
 // Non-blocking for the time being only: the descriptor keeps its flags for
-// whoever shares it. Each wait for room is bounded by the moment left.
+// whoever shares it.
 long WriteBriefly(int fd, const char* data, std::size_t size) {
-    constexpr long MomentMillis = 200;
+    constexpr int MomentMillis = 200;
     int flags = fcntl(fd, F_GETFL);
     if (flags == -1) return -1;
     if ((flags & O_NONBLOCK) == 0) (void)fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    long long deadline = MonotonicMillis() + MomentMillis;
-    std::size_t written = 0;
-    int error = 0;
-    while (written < size) {
-        ssize_t n = ::write(fd, data + written, size - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-            continue;
-        }
-        error = n < 0 ? errno : EAGAIN;
-        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-        long long left = deadline - MonotonicMillis();
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EAGAIN) {
         pollfd p{fd, POLLOUT, 0};
-        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) == 0) break;
+        int ready = poll(&p, 1, MomentMillis);
+        if (ready > 0)
+            n = ::write(fd, data, size);
+        else if (ready == 0)
+            errno = EAGAIN;  // it took nothing in time
     }
+    int error = errno;
     if ((flags & O_NONBLOCK) == 0) (void)fcntl(fd, F_SETFL, flags);
-    if (written > 0) return static_cast<long>(written);
     errno = error;
-    return -1;
+    return n;
 }
 
 constexpr Services RealServices{
