@@ -155,7 +155,6 @@ struct termios* ModesOf(int fd) {
     // Standard input on the terminal is the very device opened for the
     // answer: one set of modes.
     return Fake.keysFromTerminal ? &Fake.stdinModes : &Fake.answerModes;
-    return nullptr;
 }
 
 host::Status FakeGetModes(int fd, struct termios* modes) {
