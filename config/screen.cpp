@@ -24,11 +24,6 @@ constexpr int ColorWarning = 12;
 constexpr int NoticeColumn = 8;
 constexpr int NoticeRow = 25;
 
-constexpr int KeyEnter = 13;
-constexpr int KeyBackspace = 8;
-constexpr int KeyCtrlC = 3;
-constexpr int KeyExtended = 0;  // an arrow or function key: its scan code follows
-
 const char* const ColorNames[16] = {
     "BLACK",    "BLUE",         "GREEN",    "CYAN",      "RED",        "MAGENTA",
     "BROWN",    "LIGHTGRAY",    "DARKGRAY", "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN",
@@ -102,8 +97,8 @@ int LineKey() {
     for (;;) {
         int key = dos::getch();
         if (key == dos::KeyEndOfInput) GiveUp();
-        if (key == KeyCtrlC) QuitWithoutSaving();
-        if (key != KeyExtended) return key;
+        if (key == dos::KeyCtrlC) QuitWithoutSaving();
+        if (key != dos::KeyExtended) return key;
         if (dos::getch() == dos::KeyEndOfInput) GiveUp();
     }
 }
@@ -148,8 +143,8 @@ void GetLine(char* b) {
     b[0] = '\0';
     for (;;) {
         int key = LineKey();
-        if (key == KeyEnter) return;
-        if (key == KeyBackspace) {
+        if (key == dos::KeyEnter) return;
+        if (key == dos::KeyBackspace) {
             if (count == 0) continue;
             b[--count] = '\0';
             dos::putch('\b');

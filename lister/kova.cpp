@@ -199,8 +199,7 @@ int ReadEntries() {
 int KovaMain(int argc, char** argv) {
     dos::text_info start{};
     dos::gettextinfo(&start);
-    // Kept within 16 bits, so no screen height can make the row count wrap.
-    ScreenRows = static_cast<std::int16_t>(std::clamp(start.screenheight - 1, 1, 32767));
+    SetScreenRows(start.screenheight);
     LoadExtTable();
     Path[0] = '\0';
     if (ReadOptions(argc, argv) == 1) return 0;

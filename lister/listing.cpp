@@ -8,6 +8,7 @@
 #include "lister/columns.h"
 #include "lister/globals.h"
 #include "lister/lines.h"
+#include "lister/viewer.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/program.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int HeaderLines = 3;  // title, path, top rule
 
 bool IsQuitKey(int code) {
-    return code == 3 || code == 'Q' || code == 'q' || code == dos::KeyEndOfInput;
+    return code == dos::KeyCtrlC || code == 'Q' || code == 'q' || code == dos::KeyEndOfInput;
 }
 
 // The screen may have changed height while a key was awaited (the
@@ -25,7 +26,7 @@ bool IsQuitKey(int code) {
 void FollowScreenHeight() {
     dos::text_info now{};
     dos::gettextinfo(&now);
-    ScreenRows = static_cast<std::int16_t>(std::clamp(now.screenheight - 1, 1, 32767));
+    SetScreenRows(now.screenheight);
 }
 
 void CountLine(int* counter) {
@@ -35,14 +36,19 @@ void CountLine(int* counter) {
 
 }  // namespace
 
+// The last row is kept for the pause's prompt.
+void SetScreenRows(int screenheight) {
+    ScreenRows = static_cast<std::int16_t>(std::clamp(screenheight - 1, 1, 32767));
+}
+
 void CheckPause(int* counter) {
     if (*counter != ScreenRows || PauseMode != 1) return;
     const char prompt[] = "<Press Any Key To Continue, Q to quit>";
     Piece(3, prompt);
     int code = dos::getch();
-    // An extended key is two codes; its second one (81 is Page Down) must not
-    // be read as Q.
-    if (code == 0) dos::getch();
+    // An extended key is two codes; its second one (Page Down's scan code is
+    // the letter Q's byte) must not be read as Q.
+    if (code == dos::KeyExtended) dos::getch();
     if (IsQuitKey(code)) dos::ProgramExit(0);
     FollowScreenHeight();
     *counter = 0;

@@ -2,6 +2,8 @@
 // screenful at a time and moved with the arrow, page and space keys. A table
 // says for every line what PrintLine needs, so any line can be drawn again
 // on demand without walking the list.
+#include "lister/viewer.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -22,16 +24,7 @@ struct ScreenLine {
     const FileEntry* Entry;  // the row's first entry; none for other kinds
 };
 
-enum : int {
-    KeyHome = 71,
-    KeyUp = 72,
-    KeyPageUp = 73,
-    KeyEnd = 79,
-    KeyDown = 80,
-    KeyPageDown = 81,
-    KeySpace = 32,
-    KeyCtrlC = 3,
-};
+constexpr int KeySpace = ' ';
 
 constexpr int StatusColor = 10;
 constexpr int ScreenWidth = 80;
@@ -161,22 +154,22 @@ bool NextScreen(Viewer& view) {
 // code of 81 (Page Down) is never taken for Q.
 void RunExtendedKey(Viewer& view, int scan) {
     switch (scan) {
-        case KeyDown:
+        case dos::ScanDown:
             ScrollDown(view);
             break;
-        case KeyUp:
+        case dos::ScanUp:
             ScrollUp(view);
             break;
-        case KeyPageDown:
+        case dos::ScanPageDown:
             ShowView(view, std::min(view.end + view.rows, view.lines) - view.rows);
             break;
-        case KeyPageUp:
+        case dos::ScanPageUp:
             ShowView(view, std::max(view.top - view.rows, 0));
             break;
-        case KeyHome:
+        case dos::ScanHome:
             ShowView(view, 0);
             break;
-        case KeyEnd:
+        case dos::ScanEnd:
             ShowView(view, view.lines - view.rows);
             break;
         default:
@@ -191,7 +184,7 @@ void FollowScreenHeight(Viewer& view) {
     dos::gettextinfo(&now);
     int rows = std::clamp(now.screenheight - 1, 1, view.lines);
     if (rows == view.rows) return;
-    ScreenRows = static_cast<std::int16_t>(std::clamp(now.screenheight - 1, 1, 32767));
+    SetScreenRows(now.screenheight);
     view.rows = rows;
     ShowView(view, std::max(view.end - rows, 0));
 }
@@ -200,14 +193,14 @@ void FollowScreenHeight(Viewer& view) {
 bool RunKey(Viewer& view) {
     int code = dos::getch();
     FollowScreenHeight(view);
-    if (code == 0) {
+    if (code == dos::KeyExtended) {
         RunExtendedKey(view, dos::getch());
         return false;
     }
     switch (code) {
         case 'Q':
         case 'q':
-        case KeyCtrlC:
+        case dos::KeyCtrlC:
         case dos::KeyEndOfInput:
             return true;
         case KeySpace:

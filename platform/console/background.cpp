@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "common/ascii.h"
+#include "common/decimal.h"
+
 namespace term {
 
 namespace {
@@ -16,10 +19,7 @@ std::optional<double> Channel(std::string_view digits) {
     if (digits.empty() || digits.size() > 4) return std::nullopt;
     unsigned value = 0;
     for (char c : digits) {
-        int digit = c >= '0' && c <= '9'   ? c - '0'
-                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                           : -1;
+        int digit = HexDigitValue(c);
         if (digit < 0) return std::nullopt;
         value = value * 16 + static_cast<unsigned>(digit);
     }
@@ -86,13 +86,10 @@ std::optional<bool> LightFromColorFgBg(const char* value) {
     if (semicolon == std::string_view::npos) return std::nullopt;
     std::string_view last = text.substr(semicolon + 1);
     if (last.empty() || last.size() > 2) return std::nullopt;
-    int colour = 0;
-    for (char c : last) {
-        if (c < '0' || c > '9') return std::nullopt;
-        colour = colour * 10 + (c - '0');
-    }
-    if (colour > 15) return std::nullopt;
-    return colour == 7 || colour >= 9;
+    constexpr long LastColour = 15;
+    DecimalPrefix colour = ReadDecimalPrefix(last, LastColour);
+    if (colour.digits != last.size() || colour.value > LastColour) return std::nullopt;
+    return colour.value == 7 || colour.value >= 9;
 }
 
 }  // namespace term

@@ -13,6 +13,7 @@
 
 #include "platform/console/background.h"
 #include "platform/console/console_internal.h"
+#include "platform/console/cursor_query.h"
 #include "platform/console/face.h"
 #include "platform/console/host.h"
 #include "platform/console/screen_model.h"
@@ -52,7 +53,7 @@ void WriteConsoleByte(unsigned char ch, bool tty) {
             screen::ModelBackspace();
             break;
         case '\a':
-            if (tty) term::Append("\a");
+            if (tty) term::Append(vt::Bell);
             break;
         default:
             WriteGlyph(ch, screen::CurrentAttribute(), tty);

@@ -1,20 +1,17 @@
 // The cursor-position answer scanner: a small state machine over bytes.
 #include "platform/console/cursor_answer.h"
 
+#include "common/decimal.h"
+
 namespace term {
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Rows and columns past this are no answer a terminal gives.
-constexpr int Largest = 100000;
+constexpr long Largest = 100000;
 
 int AddDigit(int number, char c) {
-    int next = number * 10 + (c - '0');
-    return next > Largest ? Largest + 1 : next;
+    return static_cast<int>(AppendDecimalDigit(number, c, Largest));
 }
 
 }  // namespace
@@ -31,12 +28,12 @@ bool CursorAnswerScanner::Take(char c) {
             state_ = State::Bracket;
             return true;
         case State::Bracket:
-            if (!IsDigit(c)) return false;
+            if (!IsDecimalDigit(c)) return false;
             partRow_ = AddDigit(0, c);
             state_ = State::Row;
             return true;
         case State::Row:
-            if (IsDigit(c)) {
+            if (IsDecimalDigit(c)) {
                 partRow_ = AddDigit(partRow_, c);
                 return partRow_ <= Largest;
             }
@@ -45,7 +42,7 @@ bool CursorAnswerScanner::Take(char c) {
             state_ = State::Column;
             return true;
         case State::Column:
-            if (IsDigit(c)) {
+            if (IsDecimalDigit(c)) {
                 partColumn_ = AddDigit(partColumn_ < 0 ? 0 : partColumn_, c);
                 return partColumn_ <= Largest;
             }

@@ -1,6 +1,7 @@
-// The start-up question "where is the cursor?" and its answer, which may
-// come late: whenever it comes, it is read by this program, not left in the
-// terminal's input for the shell or the next program to find as typing.
+// Asking the terminal where its cursor is, and reading the answer early or
+// late.
+#include "platform/console/cursor_query.h"
+
 #include <termios.h>
 
 #include "platform/console/background.h"

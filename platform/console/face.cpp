@@ -58,7 +58,7 @@ void GoTo(int x, int y) {
     if (State().cursorKnown && State().cursorRow == y) {
         if (State().cursorColumn == x) return;
         if (x == 1 || x == State().cursorColumn - 1) {
-            term::Append(x == 1 ? "\r" : "\b");
+            term::Append(x == 1 ? vt::CarriageReturn : vt::Backspace);
             State().cursorColumn = x;
             return;
         }

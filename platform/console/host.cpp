@@ -139,62 +139,54 @@ Status GiveBackKeys(const char* bytes, std::size_t size) {
     return Done;
 }
 
-long MillisNow() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
-}
-
+// One write that waits at most a moment for room; a caller that wants all
+// of its bytes calls again while each call takes some (WriteAllThrough).
 // Non-blocking for the time being only: the descriptor keeps its flags for
-// whoever shares it. Each wait for room is bounded by the moment left.
+// whoever shares it.
 long WriteBriefly(int fd, const char* data, std::size_t size) {
-    constexpr long MomentMillis = 200;
+    constexpr int MomentMillis = 200;
     int flags = fcntl(fd, F_GETFL);
     if (flags == -1) return -1;
     if ((flags & O_NONBLOCK) == 0) (void)fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    long deadline = MillisNow() + MomentMillis;
-    std::size_t written = 0;
-    int error = 0;
-    while (written < size) {
-        ssize_t n = ::write(fd, data + written, size - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-            continue;
-        }
-        error = n < 0 ? errno : EAGAIN;
-        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-        long left = deadline - MillisNow();
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EAGAIN) {
         pollfd p{fd, POLLOUT, 0};
-        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) == 0) break;
+        int ready = poll(&p, 1, MomentMillis);
+        if (ready > 0)
+            n = ::write(fd, data, size);
+        else if (ready == 0)
+            errno = EAGAIN;  // it took nothing in time
     }
+    int error = errno;
     if ((flags & O_NONBLOCK) == 0) (void)fcntl(fd, F_SETFL, flags);
-    if (written > 0) return static_cast<long>(written);
     errno = error;
-    return -1;
+    return n;
 }
 
-constexpr Services RealServices{WriteFd,
-                                ReadStdin,
-                                SleepSeconds,
-                                Allocate,
-                                Release,
-                                OpenTerminal,
-                                TerminalRows,
-                                TerminalColumns,
-                                IsTerminal,
-                                IsControllingTerminal,
-                                InForeground,
-                                NothingToDo,
-                                GetModes,
-                                SetModes,
-                                OpenTerminalInput,
-                                ReadInput,
-                                signals::InstallHandlers,
-                                TerminalType,
-                                LocaleIsUtf8,
-                                SameTerminal,
-                                GiveBackKeys,
-                                WriteBriefly};
+constexpr Services RealServices{
+    .write = WriteFd,
+    .readKeys = ReadStdin,
+    .sleepSeconds = SleepSeconds,
+    .allocate = Allocate,
+    .release = Release,
+    .openTerminal = OpenTerminal,
+    .terminalRows = TerminalRows,
+    .terminalColumns = TerminalColumns,
+    .isTerminal = IsTerminal,
+    .isControllingTerminal = IsControllingTerminal,
+    .inForeground = InForeground,
+    .programEnded = NothingToDo,
+    .getModes = GetModes,
+    .setModes = SetModes,
+    .openTerminalInput = OpenTerminalInput,
+    .readInput = ReadInput,
+    .catchSignals = signals::InstallHandlers,
+    .terminalType = TerminalType,
+    .localeIsUtf8 = LocaleIsUtf8,
+    .sameTerminal = SameTerminal,
+    .giveBackKeys = GiveBackKeys,
+    .writeBriefly = WriteBriefly,
+};
 
 // Constant-initialised, so a test host installed by a static initialiser
 // elsewhere is never overwritten.

@@ -8,10 +8,33 @@ namespace dos {
 // what that means (the lister quits, the tool gives up without saving).
 constexpr int KeyEndOfInput = -1;
 
-// Waits for one key and returns its code 0..255 without echo. An extended key
-// returns 0 and its scan code on the next call (71 Home, 72 Up, 73 PgUp,
-// 75 Left, 77 Right, 79 End, 80 Down, 81 PgDn, 82 Ins, 83 Del, 59..68 F1..F10).
-// Ctrl-C is 3, Enter 13, Backspace 8, a lone Escape 27.
+// The codes getch gives, as DOS gave them: a plain key is its code page 437
+// byte, an extended key KeyExtended followed by its PC scan code.
+enum KeyCode : int {
+    KeyExtended = 0,
+    KeyCtrlC = 3,
+    KeyBackspace = 8,
+    KeyEnter = 13,
+    KeyEscape = 27,
+    // Scan codes, each after KeyExtended. F1..F10 run on without a gap.
+    ScanCtrlAt = 3,
+    ScanF1 = 59,
+    ScanF10 = 68,
+    ScanHome = 71,
+    ScanUp = 72,
+    ScanPageUp = 73,
+    ScanLeft = 75,
+    ScanRight = 77,
+    ScanEnd = 79,
+    ScanDown = 80,
+    ScanPageDown = 81,
+    ScanInsert = 82,
+    ScanDelete = 83,
+};
+
+// Waits for one key and returns its code 0..255 (a KeyCode where it has a
+// name) without echo. An extended key returns KeyExtended and its scan code
+// on the next call.
 int getch();
 
 // Waits the given number of seconds, output written out first.

@@ -7,19 +7,15 @@
 #include <cstring>
 
 #include "common/cp437.h"
+#include "common/decimal.h"
+#include "platform/console/keyboard.h"
 
 namespace keys {
 
 namespace {
 
-constexpr int Escape = 27;
-constexpr int F1 = 59;
-// A NUL byte is Ctrl-@, which DOS gives as the extended key 0, 3; a lone 0
-// would make the program take the next key for a scan code.
-constexpr int CtrlAtScan = 3;
-
 Decoded Extended(size_t used, int scan) {
-    return Decoded{used, {0, scan}, false};
+    return Decoded{used, {dos::KeyExtended, scan}, false};
 }
 Decoded Swallowed(size_t used) {
     return Decoded{used, {}, false};
@@ -35,24 +31,24 @@ Decoded NeedMore(size_t scanned = 0) {
 int ScanForLetter(char letter) {
     switch (letter) {
         case 'A':
-            return 72;  // Up
+            return dos::ScanUp;
         case 'B':
-            return 80;  // Down
+            return dos::ScanDown;
         case 'C':
-            return 77;  // Right
+            return dos::ScanRight;
         case 'D':
-            return 75;  // Left
+            return dos::ScanLeft;
         case 'H':
-            return 71;  // Home
+            return dos::ScanHome;
         case 'F':
-            return 79;  // End
+            return dos::ScanEnd;
         default:
             return 0;
     }
 }
 
 int ScanForSs3(char letter) {
-    if (letter >= 'P' && letter <= 'S') return F1 + (letter - 'P');  // F1..F4
+    if (letter >= 'P' && letter <= 'S') return dos::ScanF1 + (letter - 'P');  // F1..F4
     return ScanForLetter(letter);
 }
 
@@ -61,50 +57,46 @@ int ScanForTilde(int number) {
     switch (number) {
         case 1:
         case 7:
-            return 71;  // Home
+            return dos::ScanHome;
         case 2:
-            return 82;  // Ins
+            return dos::ScanInsert;
         case 3:
-            return 83;  // Del
+            return dos::ScanDelete;
         case 4:
         case 8:
-            return 79;  // End
+            return dos::ScanEnd;
         case 5:
-            return 73;  // PgUp
+            return dos::ScanPageUp;
         case 6:
-            return 81;  // PgDn
+            return dos::ScanPageDown;
         case 11:
         case 12:
         case 13:
         case 14:
         case 15:
-            return F1 + (number - 11);
+            return dos::ScanF1 + (number - 11);
         case 17:
         case 18:
         case 19:
         case 20:
         case 21:
-            return F1 + 5 + (number - 17);
+            return dos::ScanF1 + 5 + (number - 17);
         default:
             return 0;
     }
 }
 
 int LeadingNumber(std::string_view parameters) {
-    int number = 0;
-    for (char c : parameters) {
-        if (c < '0' || c > '9') break;
-        number = number * 10 + (c - '0');
-        if (number > 1000) return 0;
-    }
-    return number;
+    constexpr long Largest = 1000;
+    long number = ReadDecimalPrefix(parameters, Largest).value;
+    return number > Largest ? 0 : static_cast<int>(number);
 }
 
 // The Linux console's F1..F5: ESC [ [ A..E.
 Decoded DecodeLinuxFunctionKey(std::string_view bytes, bool moreMayCome) {
     if (bytes.size() < 4) return moreMayCome ? NeedMore() : Swallowed(bytes.size());
     char letter = bytes[3];
-    if (letter >= 'A' && letter <= 'E') return Extended(4, F1 + (letter - 'A'));
+    if (letter >= 'A' && letter <= 'E') return Extended(4, dos::ScanF1 + (letter - 'A'));
     return Swallowed(4);
 }
 
@@ -181,8 +173,9 @@ Decoded DecodeOsc(std::string_view bytes, bool moreMayCome, size_t resumeAt) {
 }
 
 int PlainCode(unsigned char byte) {
-    if (byte == 127 || byte == 8) return 8;       // Backspace, however the terminal sends it
-    if (byte == '\r' || byte == '\n') return 13;  // a script's line end is Enter too
+    // Backspace, however the terminal sends it; a script's line end is Enter.
+    if (byte == 127 || byte == dos::KeyBackspace) return dos::KeyBackspace;
+    if (byte == '\r' || byte == '\n') return dos::KeyEnter;
     return byte;
 }
 
@@ -190,14 +183,16 @@ int PlainCode(unsigned char byte) {
 
 Decoded DecodeKey(std::string_view bytes, bool moreMayCome, size_t resumeAt) {
     unsigned char first = static_cast<unsigned char>(bytes[0]);
-    if (first == 0) return Extended(1, CtrlAtScan);
+    // A NUL byte is Ctrl-@, which DOS gives as an extended key; a lone 0
+    // would make the program take the next key for a scan code.
+    if (first == 0) return Extended(1, dos::ScanCtrlAt);
     if (first >= 0x80) return DecodeUtf8(bytes, moreMayCome);
-    if (first != Escape) return Plain(PlainCode(first));
-    if (bytes.size() == 1) return moreMayCome ? NeedMore() : Plain(Escape);
+    if (first != dos::KeyEscape) return Plain(PlainCode(first));
+    if (bytes.size() == 1) return moreMayCome ? NeedMore() : Plain(dos::KeyEscape);
     if (bytes[1] == '[') return DecodeCsi(bytes, moreMayCome, resumeAt);
     if (bytes[1] == 'O') return DecodeSs3(bytes, moreMayCome);
     if (bytes[1] == ']') return DecodeOsc(bytes, moreMayCome, resumeAt);
-    return Plain(Escape);
+    return Plain(dos::KeyEscape);
 }
 
 }  // namespace keys

@@ -12,6 +12,7 @@
 
 #include "platform/console/console_internal.h"
 #include "platform/console/console_state.h"
+#include "platform/console/cursor_query.h"
 #include "platform/console/host.h"
 #include "platform/console/terminal.h"
 

@@ -44,8 +44,7 @@ struct sigaction SuspendAction;
 constexpr int TerminatingSignals[] = {
     SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGXFSZ, SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2,
     SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGSYS,  SIGTRAP};
-constexpr int SignalSlots = 65;
-struct sigaction PreviousActions[SignalSlots];
+struct sigaction PreviousActions[NSIG];
 
 size_t Length(const char* text) {
     size_t n = 0;
@@ -79,7 +78,7 @@ void GiveTerminalBack(bool briefly) {
     if (HaveSaved) (void)host::Current().setModes(STDIN_FILENO, Saved);
     WriteToTerminal(vt::Reset, briefly);
     // The shell's prompt (or its "Stopped") starts a row of its own.
-    if (Away) WriteToTerminal("\r\n", briefly);
+    if (Away) WriteToTerminal(vt::NewRow, briefly);
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
@@ -93,7 +92,7 @@ bool IsFault(int signal) {
 // instruction, which then meets the previous handler with its true context.
 void OnTerminatingSignal(int signal, siginfo_t* info, void*) {
     LeaveForEnd();
-    if (signal > 0 && signal < SignalSlots) sigaction(signal, &PreviousActions[signal], nullptr);
+    if (signal > 0 && signal < NSIG) sigaction(signal, &PreviousActions[signal], nullptr);
     if (IsFault(signal) && info != nullptr && info->si_code > 0) return;
     raise(signal);
 }
@@ -150,11 +149,15 @@ void InstallTerminalHandlers() {
     sigaction(SIGTSTP, &SuspendAction, nullptr);
 }
 
+// While one terminating handler restores the terminal, every other
+// terminating signal waits: one arriving half-way would otherwise end the
+// program with the modes or the reset sequence only partly put back.
 void InstallTerminatingHandlers() {
     struct sigaction action {};
     action.sa_sigaction = OnTerminatingSignal;
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
+    for (int signal : TerminatingSignals) sigaddset(&action.sa_mask, signal);
     for (int signal : TerminatingSignals) {
         struct sigaction previous {};
         sigaction(signal, nullptr, &previous);

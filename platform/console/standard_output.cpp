@@ -38,7 +38,6 @@ constexpr size_t PendingLimit = 64 * 1024;
 
 // After a failed write nothing more is written: the output is lost
 // already, and the program is told to end (EndIfStdoutFailed).
-
 void WriteToFd1(std::string_view bytes) {
     if (!State().failure.Ok() || bytes.empty()) return;
     State().failure = host::WriteOut(STDOUT_FILENO, bytes.data(), bytes.size());

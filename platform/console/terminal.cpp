@@ -8,15 +8,19 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "common/cp437.h"
+#include "common/decimal.h"
 #include "platform/console/console_internal.h"
 #include "platform/console/console_state.h"
+#include "platform/console/cursor_query.h"
 #include "platform/console/face.h"
 #include "platform/console/host.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/signals.h"
 #include "platform/console/vt_sequences.h"
+#include "platform/console/write_all.h"
 
 namespace term {
 
@@ -41,24 +45,22 @@ void OweRedraw() {
     signals::NoteResume();
 }
 
+// A write broken by a stop does not go on over the shell once the program
+// is sent to the background: the rest is owed.
+bool OweRestWhenBehind() {
+    if (!Behind()) return false;
+    OweRedraw();
+    return true;
+}
+
 // Console output goes through the host, so that a test can see every byte
-// the terminal would get. A write broken by a stop does not go on over the
-// shell once the program is sent to the background: the rest is owed.
+// the terminal would get. A failed write means the terminal is gone:
+// nothing is left to tell.
 void WriteToTerminal(const char* data, size_t size) {
     if (size == 0) return;
     signals::NoteTerminalTaken();
-    while (size > 0) {
-        long n = host::Current().write(State().ttyFd, data, size);
-        if (n <= 0 && !(n < 0 && errno == EINTR)) return;  // the terminal is gone
-        if (n > 0) {
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-        if (size > 0 && Behind()) {
-            OweRedraw();
-            return;
-        }
-    }
+    (void)host::WriteAllThrough(host::Current().write, State().ttyFd, data, size,
+                                OweRestWhenBehind);
 }
 
 // Behind, what was queued waits for the redraw that replaces it.
@@ -272,21 +274,22 @@ void UseAttribute(unsigned char attribute) {
     Append(SgrFor(attribute));
 }
 
-// strtol saturates where atoi would overflow; what is not a positive number
-// counts as unset.
+// What is not a positive number counts as unset; a huge one is only ever
+// kept at the tallest screen, so it is read no further than that.
 int ScreenRowsFromHost() {
     int rows = HasTty() ? host::Current().terminalRows(State().ttyFd) : 0;
     if (rows > 0) return screen::KeptRows(rows);
     if (const char* lines = std::getenv("LINES")) {
-        char* end = nullptr;
-        long claimed = std::strtol(lines, &end, 10);
-        if (end != lines && *end == '\0' && claimed > 0) return screen::KeptRows(claimed);
+        std::string_view text = lines;
+        DecimalPrefix claimed = ReadDecimalPrefix(text, screen::MaxRows);
+        if (claimed.digits == text.size() && claimed.value > 0)
+            return screen::KeptRows(claimed.value);
     }
     return 25;
 }
 
-// An fd opened from /dev/tty reports the generic device, not the terminal
-// behind it; tcgetsid succeeds only on our controlling terminal.
+// The console writes to the controlling terminal, opened anew: standard
+// output is the same device without being the same descriptor.
 bool StdoutIsConsoleTty() {
     return HasTty() &&
            (State().ttyFd == STDOUT_FILENO || host::Current().isControllingTerminal(STDOUT_FILENO));

@@ -5,20 +5,25 @@
 
 namespace vt {
 
+// BEL: the terminal's bell, for the DOS bell byte.
+inline constexpr const char* Bell = "\a";
+// CR / BS: cursor to column 1 / one column left, in its row: cheaper than
+// a full cursor move when the cursor is close.
+inline constexpr const char* CarriageReturn = "\r";
+inline constexpr const char* Backspace = "\b";
+// CR LF: column 1 of the next row, whether or not the tty's output
+// processing would turn a lone LF into both.
+inline constexpr const char* NewRow = "\r\n";
 // ESC D (index): cursor one row down in the same column, scrolling the
 // screen (or the scroll region) up at its bottom row. A raw "\n" would not
 // do: the tty's output processing turns it into CR LF.
 inline constexpr const char* Index = "\033D";
-// ESC M (reverse index): cursor one row up, scrolling down at the top row.
-inline constexpr const char* ReverseIndex = "\033M";
 // ESC [M / ESC [L: delete / insert a row at the cursor's, the rows below
 // it in the scroll region moving up / down. Unlike an index at the
 // region's bottom, which tmux copies into its scrollback whatever the
 // region, a deleted row is simply gone.
 inline constexpr const char* DeleteRow = "\x1b[M";
 inline constexpr const char* InsertRow = "\x1b[L";
-// ESC [2J: erase the whole screen in the current background.
-inline constexpr const char* EraseScreen = "\x1b[2J";
 // ESC [H: cursor to the top-left corner.
 inline constexpr const char* CursorHome = "\x1b[H";
 // ESC [K: erase from the cursor to the end of its row.

@@ -1,4 +1,6 @@
 // The scrolling viewer: every key against the listing rendered once in full.
+#include "lister/viewer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>

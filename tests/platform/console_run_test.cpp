@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/console/cursor_query.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/program.h"
 #include "platform/console/screen.h"

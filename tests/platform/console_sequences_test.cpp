@@ -48,7 +48,7 @@ TEST(ConsoleSequences, ResetShowsTheCursorDefaultsColoursAndNeverClears) {
     EXPECT_NE(reset.find(vt::ShowCursor), std::string::npos);
     EXPECT_NE(reset.find(vt::DefaultAttributes), std::string::npos);
     EXPECT_NE(reset.find(vt::ResetScrollRegion), std::string::npos);
-    EXPECT_EQ(reset.find(vt::EraseScreen), std::string::npos);
+    EXPECT_EQ(reset.find("\x1b[2J"), std::string::npos);  // erase the screen
     EXPECT_EQ(reset.find("\x1b[?1049"), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/cursor_query.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/terminal.h"
 #include "tests/support/test_host.h"

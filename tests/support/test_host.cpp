@@ -13,6 +13,7 @@
 
 #include "platform/console/console_internal.h"
 #include "platform/console/console_state.h"
+#include "platform/console/cursor_query.h"
 #include "platform/console/host.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/signals.h"
@@ -154,7 +155,6 @@ struct termios* ModesOf(int fd) {
     // Standard input on the terminal is the very device opened for the
     // answer: one set of modes.
     return Fake.keysFromTerminal ? &Fake.stdinModes : &Fake.answerModes;
-    return nullptr;
 }
 
 host::Status FakeGetModes(int fd, struct termios* modes) {
@@ -233,28 +233,30 @@ long FakeWriteBriefly(int fd, const char* data, size_t size) {
     return FakeWrite(fd, data, size);
 }
 
-constexpr host::Services FakeServices{FakeWrite,
-                                      FakeReadKeys,
-                                      FakeSleep,
-                                      FakeAllocate,
-                                      FakeRelease,
-                                      FakeOpenTerminal,
-                                      FakeTerminalRows,
-                                      FakeTerminalColumns,
-                                      FakeIsTerminal,
-                                      FakeIsControllingTerminal,
-                                      FakeInForeground,
-                                      FakeProgramEnded,
-                                      FakeGetModes,
-                                      FakeSetModes,
-                                      FakeOpenTerminalInput,
-                                      FakeReadInput,
-                                      FakeCatchSignals,
-                                      FakeTerminalType,
-                                      FakeLocaleIsUtf8,
-                                      FakeSameTerminal,
-                                      FakeGiveBackKeys,
-                                      FakeWriteBriefly};
+constexpr host::Services FakeServices{
+    .write = FakeWrite,
+    .readKeys = FakeReadKeys,
+    .sleepSeconds = FakeSleep,
+    .allocate = FakeAllocate,
+    .release = FakeRelease,
+    .openTerminal = FakeOpenTerminal,
+    .terminalRows = FakeTerminalRows,
+    .terminalColumns = FakeTerminalColumns,
+    .isTerminal = FakeIsTerminal,
+    .isControllingTerminal = FakeIsControllingTerminal,
+    .inForeground = FakeInForeground,
+    .programEnded = FakeProgramEnded,
+    .getModes = FakeGetModes,
+    .setModes = FakeSetModes,
+    .openTerminalInput = FakeOpenTerminalInput,
+    .readInput = FakeReadInput,
+    .catchSignals = FakeCatchSignals,
+    .terminalType = FakeTerminalType,
+    .localeIsUtf8 = FakeLocaleIsUtf8,
+    .sameTerminal = FakeSameTerminal,
+    .giveBackKeys = FakeGiveBackKeys,
+    .writeBriefly = FakeWriteBriefly,
+};
 
 void Start(int rows, bool stdoutIsScreen, bool hasTerminal) {
     host::Install(FakeServices);
