@@ -1,5 +1,7 @@
 // Reading a host directory: one pass over its entries, names sorted by their bytes,
 // DOS names given to the whole directory at once.
+#include "platform/dosfs/dir.h"
+
 #include <malloc.h>
 #include <sys/stat.h>
 
@@ -12,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs/aliases.h"
+#include "platform/dosfs/chunks.h"
 #include "platform/dosfs/disk.h"
-#include "platform/dosfs/internal.h"
 
 namespace dos {
 
@@ -174,11 +177,6 @@ int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dir
     room[hostName.size()] = '\0';
     dir->entries.push_back({offset, dirType});
     return 0;
-}
-
-std::string JoinHostPath(const std::string& dir, const std::string& name) {
-    if (!dir.empty() && dir.back() == '/') return dir + name;
-    return dir + "/" + name;
 }
 
 int ReadHostNames(const std::string& hostDir, HostDirectory* out) {

@@ -3,6 +3,8 @@
 // stats wait on the host, is examined on a pool of threads, each result
 // written in its entry's own place, so the records and their order are
 // those of one serial pass; the pool's size fits what a stat costs.
+#include "platform/dosfs/examine.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,9 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dosfs/aliases.h"
+#include "platform/dosfs/chunks.h"
+#include "platform/dosfs/dir.h"
 #include "platform/dosfs/disk.h"
+#include "platform/dosfs/dos_name.h"
+#include "platform/dosfs/dos_time.h"
 #include "platform/dosfs/dosfs.h"
-#include "platform/dosfs/internal.h"
 
 namespace dos {
 

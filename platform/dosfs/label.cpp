@@ -1,11 +1,14 @@
 // The volume label: the host names labelled file systems in a directory of
 // links to their devices; the one whose device holds the directory wins.
+#include "platform/dosfs/label.h"
+
 #include <sys/stat.h>
 
 #include <string>
 
 #include "platform/dosfs/disk.h"
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/hostpath.h"
+#include "platform/dosfs/names.h"
 
 namespace dos {
 

@@ -1,5 +1,7 @@
 // DOS names for host names: UTF-8 to code page 437 and the 8.3 test. The
 // numbered aliases for the other names are made in aliases.cpp.
+#include "platform/dosfs/names.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -7,7 +9,6 @@
 
 #include "common/cp437.h"
 #include "platform/dosfs/dosfs.h"
-#include "platform/dosfs/internal.h"
 
 namespace dos {
 

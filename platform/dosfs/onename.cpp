@@ -2,14 +2,18 @@
 // names that can bear on its alias are read into a small directory of their
 // own, which is then named as the whole one would be.
 
+#include "platform/dosfs/onename.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/dosfs/aliases.h"
+#include "platform/dosfs/dir.h"
 #include "platform/dosfs/disk.h"
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/names.h"
 
 namespace dos {
 

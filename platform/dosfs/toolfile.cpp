@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dosfs/disk.h"
+#include "platform/dosfs/hostpath.h"
 
 namespace dos {
 namespace {
@@ -22,23 +23,18 @@ struct Candidate {
     std::string shownPath;  // as named in messages: absolute where known
 };
 
-std::string Join(const std::string& dir, const char* name) {
-    if (dir.empty()) return name;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 // Names in the current directory are opened as they are, so that a
 // directory that was removed or moved under the tool still behaves like
 // DOS; the message names them in full where the host can say where that is.
 std::string ShownInCurrentDir(const char* name) {
     char buffer[PATH_MAX];
     if (::getcwd(buffer, sizeof buffer) == nullptr) return name;
-    return Join(buffer, name);
+    return JoinHostPath(buffer, name);
 }
 
 Candidate InDir(const std::string& dir, const char* name) {
     if (dir.empty()) return {name, ShownInCurrentDir(name)};
-    return {Join(dir, name), Join(dir, name)};
+    return {JoinHostPath(dir, name), JoinHostPath(dir, name)};
 }
 
 std::vector<Candidate> Candidates(const std::string& currentDir, const std::string& programDir) {

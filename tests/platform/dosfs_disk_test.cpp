@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dosfs/dos_time.h"
+#include "platform/dosfs/examine.h"
 #include "tests/common/misbehaving_disk.h"
 #include "tests/platform/dosfs_tree.h"
 
