@@ -36,8 +36,8 @@ bool HasAsciiLetter(std::string_view text) {
 // Why `hostDir` cannot be read, else `otherwise`: a search that needs no
 // names still fails as one that reads them would.
 int OpenErrorOr(const std::string& hostDir, int otherwise) {
-    disk::Descriptor dir;
-    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir)) return error;
+    host::FdHandle dir;
+    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir).error) return error;
     return otherwise;
 }
 
@@ -100,7 +100,7 @@ bool FindAsTyped(const std::string& hostDir, const std::string& typed, const std
     if (typed.empty() || typed == component) return false;
     struct stat info;
     for (const std::string& name : {typed, Cp437ToUtf8(typed)}) {
-        if (disk::LinkStat(JoinHostPath(hostDir, name).c_str(), &info) == 0) {
+        if (disk::LinkStat(JoinHostPath(hostDir, name).c_str(), &info).Ok()) {
             *hostName = name;
             return true;
         }
@@ -120,7 +120,7 @@ int FindComponent(const std::string& hostDir, const std::string& component,
                   const std::string& typed, std::string* hostName) {
     if (FindAsTyped(hostDir, typed, component, hostName)) return 0;
     struct stat info;
-    int missing = disk::LinkStat(JoinHostPath(hostDir, component).c_str(), &info);
+    int missing = disk::LinkStat(JoinHostPath(hostDir, component).c_str(), &info).error;
     if (missing == 0) {
         *hostName = component;
         return 0;

@@ -247,13 +247,12 @@ void ExamineInParallel(Examination& job, const Pool& size) {
 // A link shows as what it points to; a dangling one as an empty file with
 // the link's own time.
 Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, PackedTimes* times) {
-    const disk::Services& host = disk::Current();
     struct stat info;
-    if (host.statAt(dirFd, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!disk::StatAt(dirFd, hostName, &info, AT_SYMLINK_NOFOLLOW).Ok())
         return ExaminedOfUnknown(dirType, hostName);
     if (S_ISLNK(info.st_mode)) {
         struct stat target;
-        if (host.statAt(dirFd, hostName, &target, 0) == 0) {
+        if (disk::StatAt(dirFd, hostName, &target, 0).Ok()) {
             info = target;
         } else {
             info.st_mode = S_IFREG | (info.st_mode & 07777);

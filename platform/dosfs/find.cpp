@@ -161,8 +161,8 @@ int CollectMatching(int dirFd, NameTest test, Results* results) {
 // The host names are let go as soon as the entries are examined.
 int CollectMatches(const std::string& hostDir, const std::string& typedName, int mask,
                    Results* results) {
-    disk::Descriptor dir;
-    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir)) return error;
+    host::FdHandle dir;
+    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir).error) return error;
     NameTest test = MakeNameTest(typedName);
     int error = test.matchesAll ? CollectAll(dir.Get(), results)
                                 : CollectMatching(dir.Get(), test, results);
@@ -188,7 +188,7 @@ void SplitPattern(std::string_view pattern, std::string* dirPart, std::string* n
 
 int VolumeLabelSearch(const std::string& hostDir, Results* results) {
     struct stat info;
-    if (int error = disk::Stat(hostDir.c_str(), &info)) return error;
+    if (int error = disk::Stat(hostDir.c_str(), &info).error) return error;
     std::string label = VolumeLabelOf(info.st_dev);
     if (label.empty()) return 0;
     FoundEntry record{};

@@ -18,12 +18,12 @@ std::string JoinHostPath(const std::string& dir, const std::string& name) {
 
 bool IsHostDirectory(const std::string& hostPath) {
     struct stat info;
-    return disk::Stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return disk::Stat(hostPath.c_str(), &info).Ok() && S_ISDIR(info.st_mode);
 }
 
 bool HostEntryExists(const char* absolutePath) {
     struct stat info;
-    return absolutePath[0] == '/' && disk::LinkStat(absolutePath, &info) == 0;
+    return absolutePath[0] == '/' && disk::LinkStat(absolutePath, &info).Ok();
 }
 
 bool HostDirectoryExists(const char* absolutePath) {

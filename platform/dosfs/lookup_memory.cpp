@@ -31,7 +31,7 @@ std::string KeyOf(const std::string& dir, std::string_view name) {
 
 bool ExistsOnHost(const std::string& dir, const std::string& hostName) {
     struct stat info;
-    return disk::LinkStat(JoinHostPath(dir, hostName).c_str(), &info) == 0;
+    return disk::LinkStat(JoinHostPath(dir, hostName).c_str(), &info).Ok();
 }
 
 LookupMemory& Memory() {

@@ -25,7 +25,7 @@ namespace {
 // 0 for a directory, ENOTDIR for anything else, or why it could not be seen.
 int DirectoryError(const std::string& hostPath) {
     struct stat info;
-    if (int error = disk::Stat(hostPath.c_str(), &info)) return error;
+    if (int error = disk::Stat(hostPath.c_str(), &info).error) return error;
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
