@@ -2,6 +2,12 @@
 // may reach the terminal as a control, so the low bytes are pictures too.
 #include "common/cp437.h"
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "common/utf8.h"
+
 namespace cp437 {
 
 namespace {
@@ -56,6 +62,26 @@ const char* AsciiGlyph(unsigned char byte) {
 
 bool IsActingControl(unsigned char byte) {
     return byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a' || byte == '\t';
+}
+
+// The upper half's characters all lie below U+25A1, so one table indexed
+// by the code point answers without searching. Built once, from the glyphs
+// themselves, so the screen and the lookup agree on the code page.
+constexpr std::uint32_t ReverseTableSize = 0x25A1;
+
+unsigned char UpperByteOf(std::uint32_t codePoint) {
+    static const std::array<unsigned char, ReverseTableSize> reverse = [] {
+        std::array<unsigned char, ReverseTableSize> table{};
+        for (int byte = 128; byte < 256; ++byte) {
+            std::string_view glyph = Glyph(static_cast<unsigned char>(byte));
+            std::size_t pos = 0;
+            long point = utf8::Decode(glyph, &pos);
+            if (point > 0 && static_cast<std::uint32_t>(point) < ReverseTableSize)
+                table[static_cast<std::size_t>(point)] = static_cast<unsigned char>(byte);
+        }
+        return table;
+    }();
+    return codePoint < ReverseTableSize ? reverse[codePoint] : 0;
 }
 
 }  // namespace cp437

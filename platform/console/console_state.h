@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/console/cursor_answer.h"
-#include "platform/console/fd_handle.h"
 #include "platform/console/screen.h"
-#include "platform/console/status.h"
+#include "platform/fd_handle.h"
+#include "platform/status.h"
 
 namespace console {
 

@@ -16,9 +16,9 @@
 #include <ctime>
 #include <string>
 
-#include "platform/console/fd_handle.h"
 #include "platform/console/signals.h"
 #include "platform/console/write_all.h"
+#include "platform/fd_handle.h"
 
 namespace host {
 
@@ -211,7 +211,7 @@ void TakeClosedStandardDescriptors() {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         FdHandle taken(open("/dev/null", O_RDONLY));
         if (taken.Get() == fd)
-            (void)taken.Release();  // it took the closed number itself: keep it
+            (void)taken.Disown();  // it took the closed number itself: keep it
         else if (taken.IsOpen())
             dup2(taken.Get(), fd);
     }

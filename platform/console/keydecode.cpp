@@ -4,10 +4,10 @@
 #include "platform/console/keydecode.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/cp437.h"
 #include "common/decimal.h"
+#include "common/utf8.h"
 #include "platform/console/keyboard.h"
 
 namespace keys {
@@ -120,36 +120,23 @@ Decoded DecodeSs3(std::string_view bytes, bool moreMayCome) {
     return scan != 0 ? Extended(3, scan) : Swallowed(3);
 }
 
-// Bytes in a UTF-8 sequence that starts with `lead`; 0 when it starts none
-// (a continuation byte, an overlong or out-of-range lead).
-size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-bool IsContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 // The CP437 byte whose glyph the character is, 0 when the code page lacks
-// it. Only 128..255: a picture below 128 would read as a control key.
+// it or the bytes are no character. Only 128..255: a picture below 128
+// would read as a control key.
 int Cp437ByteFor(std::string_view character) {
-    for (int byte = 128; byte <= 255; ++byte) {
-        const char* glyph = cp437::Glyph(static_cast<unsigned char>(byte));
-        if (std::strlen(glyph) == character.size() && character == glyph) return byte;
-    }
-    return 0;
+    std::size_t pos = 0;
+    long point = utf8::Decode(character, &pos);
+    if (point < 0 || pos != character.size()) return 0;
+    return cp437::UpperByteOf(static_cast<std::uint32_t>(point));
 }
 
 // A typed character beyond ASCII comes as its UTF-8 bytes: one key, its
 // CP437 byte, or none when the code page lacks it. Bytes that are no UTF-8
 // stay keys of their own, as they came.
 Decoded DecodeUtf8(std::string_view bytes, bool moreMayCome) {
-    size_t length = Utf8Length(static_cast<unsigned char>(bytes[0]));
+    size_t length = utf8::SequenceLength(static_cast<unsigned char>(bytes[0]));
     size_t valid = 1;
-    while (valid < length && valid < bytes.size() && IsContinuation(bytes[valid])) ++valid;
+    while (valid < length && valid < bytes.size() && utf8::IsContinuation(bytes[valid])) ++valid;
     if (length == 0 || (valid < length && valid < bytes.size()))
         return Plain(static_cast<unsigned char>(bytes[0]));
     if (valid < length)

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/console/status.h"
+#include "platform/status.h"
 
 namespace host {
 

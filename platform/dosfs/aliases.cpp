@@ -2,6 +2,8 @@
 // DOS name. A directory can hold hundreds of thousands of names, so the names
 // taken and the numbers reached are kept in flat open-addressed tables, not
 // in node-based sets of strings.
+#include "platform/dosfs/aliases.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,14 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/alias_counters.h"
+#include "platform/dosfs/dir.h"
+#include "platform/dosfs/dos_name.h"
+#include "platform/dosfs/names.h"
 
 namespace dos {
 
 namespace {
 
-constexpr std::size_t BaseLimit = 6;
-constexpr std::size_t ExtLimit = 3;
+constexpr std::size_t BaseLimit = AliasBaseLimit;
+constexpr std::size_t ExtLimit = AliasExtLimit;
 
 // The pieces an entry's alias is made of, while it waits for its number.
 struct WaitingAlias {
@@ -32,13 +37,6 @@ std::size_t TableSizeFor(std::size_t count) {
     return size;
 }
 
-std::uint64_t Mixed(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return h;
-}
-
 // Names are taken regardless of letter case, so they hash upper-cased.
 std::uint64_t HashIgnoringCase(const char* name) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -46,7 +44,7 @@ std::uint64_t HashIgnoringCase(const char* name) {
         h ^= static_cast<unsigned char>(UpperDos(*name));
         h *= 0x100000001b3ULL;
     }
-    return Mixed(h);
+    return MixedHash(h);
 }
 
 // ---- The names taken ----
@@ -112,67 +110,6 @@ void Take(TakenNames* taken, Probe probe, std::size_t index) {
     if (IsTaken(*taken, probe)) return;
     taken->slots[probe.slot] = static_cast<std::uint32_t>(index + 1);
     taken->tags[probe.slot] = probe.tag;
-}
-
-// ---- One counter per base and extension ----
-
-struct CounterSlot {
-    char key[BaseLimit + ExtLimit + 1];  // base and extension, zero-padded; last byte 1 when used
-    std::uint32_t next;
-};
-
-// Grown as bases appear: most directories have few, however many aliases.
-struct Counters {
-    std::vector<CounterSlot> slots = std::vector<CounterSlot>(16, CounterSlot{});
-    std::size_t used = 0;
-};
-
-// The alias pieces are kept in one key: the base's 6 places, then the
-// extension's 3. Neither piece can hold a zero byte, so padding with zeros
-// keeps "AB" + "C" apart from "ABC" + "".
-void CounterKeyOf(const char* base, const char* ext, char* key) {
-    std::memset(key, 0, BaseLimit + ExtLimit + 1);
-    std::memcpy(key, base, std::strlen(base));
-    std::memcpy(key + BaseLimit, ext, std::strlen(ext));
-    key[BaseLimit + ExtLimit] = 1;
-}
-
-bool IsUsed(const CounterSlot& slot) {
-    return slot.key[BaseLimit + ExtLimit] != 0;
-}
-
-// The slot for `key`: the one that holds it, else the empty one where it goes.
-CounterSlot* CounterSlotFor(std::vector<CounterSlot>* slots, const char* key) {
-    std::uint64_t h = 0;
-    for (std::size_t i = 0; i < sizeof CounterSlot::key; ++i)
-        h = (h ^ static_cast<unsigned char>(key[i])) * 0x100000001b3ULL;
-    std::size_t mask = slots->size() - 1;
-    for (std::size_t i = Mixed(h) & mask;; i = (i + 1) & mask) {
-        CounterSlot& slot = (*slots)[i];
-        if (!IsUsed(slot) || std::memcmp(slot.key, key, sizeof slot.key) == 0) return &slot;
-    }
-}
-
-void Grow(Counters* counters) {
-    std::vector<CounterSlot> bigger(counters->slots.size() * 2, CounterSlot{});
-    for (const CounterSlot& slot : counters->slots)
-        if (IsUsed(slot)) *CounterSlotFor(&bigger, slot.key) = slot;
-    counters->slots = std::move(bigger);
-}
-
-std::uint32_t* CounterFor(Counters* counters, const char* base, const char* ext) {
-    char key[sizeof CounterSlot::key];
-    CounterKeyOf(base, ext, key);
-    CounterSlot* slot = CounterSlotFor(&counters->slots, key);
-    if (IsUsed(*slot)) return &slot->next;
-    if ((counters->used + 1) * 2 > counters->slots.size()) {
-        Grow(counters);
-        slot = CounterSlotFor(&counters->slots, key);
-    }
-    std::memcpy(slot->key, key, sizeof key);
-    slot->next = 1;
-    ++counters->used;
-    return &slot->next;
 }
 
 // ---- Making an alias ----

@@ -1,5 +1,7 @@
 // Reading a host directory: one pass over its entries, names sorted by their bytes,
 // DOS names given to the whole directory at once.
+#include "platform/dosfs/dir.h"
+
 #include <malloc.h>
 #include <sys/stat.h>
 
@@ -12,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs/aliases.h"
+#include "platform/dosfs/chunks.h"
 #include "platform/dosfs/disk.h"
-#include "platform/dosfs/internal.h"
 
 namespace dos {
 
@@ -25,15 +28,16 @@ namespace {
 void ReserveFor(int dirFd, HostDirectory* out) {
     constexpr off_t MaxGuess = off_t{64} << 20;
     struct stat info;
-    if (disk::StatOpen(dirFd, &info) != 0 || info.st_size <= 0) return;
+    if (!disk::StatOpen(dirFd, &info).Ok() || info.st_size <= 0) return;
     auto guess = static_cast<std::size_t>(std::min(info.st_size, MaxGuess));
     out->entries.reserve(guess / 16);
 }
 
 int ReadNames(int dirFd, HostDirectory* out) {
-    return disk::ForEachEntry(dirFd, [out](const disk::Entry& entry) {
-        return AddHostName(out, entry.name, entry.type);
-    });
+    return disk::ForEachEntry(
+               dirFd,
+               [out](const disk::Entry& entry) { return AddHostName(out, entry.name, entry.type); })
+        .error;
 }
 
 // The sort key of an entry: the first bytes of its name, read as one
@@ -176,15 +180,10 @@ int AddHostName(HostDirectory* dir, std::string_view hostName, unsigned char dir
     return 0;
 }
 
-std::string JoinHostPath(const std::string& dir, const std::string& name) {
-    if (!dir.empty() && dir.back() == '/') return dir + name;
-    return dir + "/" + name;
-}
-
 int ReadHostNames(const std::string& hostDir, HostDirectory* out) {
     *out = HostDirectory{};
-    disk::Descriptor dir;
-    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir)) return error;
+    host::FdHandle dir;
+    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir).error) return error;
     if (int error = ReadUnsortedNames(dir.Get(), out)) return error;
     SortByHostName(out);
     return 0;

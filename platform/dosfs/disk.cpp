@@ -15,28 +15,29 @@ namespace disk {
 
 namespace {
 
-int OpenDirectoryFd(const char* path, int* fd) {
+host::Status OpenDirectoryFd(void*, const char* path, int* fd) {
     *fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return *fd < 0 ? errno : 0;
+    return *fd < 0 ? host::Failed() : host::Done;
 }
 
-int ReadEntries(int fd, void* buffer, std::size_t size, std::size_t* filled) {
+host::Status ReadEntries(void*, int fd, void* buffer, std::size_t size, std::size_t* filled) {
     long n;
     do n = ::syscall(SYS_getdents64, fd, buffer, size);
     while (n < 0 && errno == EINTR);
     *filled = n < 0 ? 0 : static_cast<std::size_t>(n);
-    return n < 0 ? errno : 0;
+    return n < 0 ? host::Failed() : host::Done;
 }
 
-int StatAt(int dirFd, const char* path, struct stat* info, int flags) {
-    return ::fstatat(dirFd, path, info, flags) == 0 ? 0 : errno;
+host::Status StatAtHost(void*, int dirFd, const char* path, struct stat* info, int flags) {
+    return ::fstatat(dirFd, path, info, flags) == 0 ? host::Done : host::Failed();
 }
 
-void Close(int fd) {
-    ::close(fd);
-}
-
-const Services RealServices = {OpenDirectoryFd, ReadEntries, StatAt, Close};
+const Services RealServices = {
+    .context = nullptr,
+    .openDirectory = OpenDirectoryFd,
+    .readEntries = ReadEntries,
+    .statAt = StatAtHost,
+};
 Services Installed = RealServices;
 
 // The layout getdents64 fills; glibc gives no declaration of its own.
@@ -72,27 +73,32 @@ const Services& Real() {
     return RealServices;
 }
 
-int OpenDirectory(const char* path, Descriptor* dir) {
+host::Status OpenDirectory(const char* path, host::FdHandle* dir) {
+    const Services& services = Current();
     int fd = -1;
-    if (int error = Current().openDirectory(path, &fd)) return error;
-    *dir = Descriptor(fd);
-    return 0;
+    if (host::Status opened = services.openDirectory(services.context, path, &fd); !opened.Ok())
+        return opened;
+    *dir = host::FdHandle(fd);
+    return host::Done;
 }
 
-int ForEachEntryImpl(int dirFd, int (*each)(const Entry&, void*), void* context) {
+host::Status ForEachEntryImpl(int dirFd, int (*each)(const Entry&, void*), void* context) {
+    const Services& services = Current();
     // Records are 8-byte aligned within the buffer, and the buffer must be too.
     std::size_t size = FirstRead;
     auto buffer = std::make_unique_for_overwrite<std::uint64_t[]>(size / sizeof(std::uint64_t));
     for (;;) {
         std::size_t filled = 0;
-        if (int error = Current().readEntries(dirFd, buffer.get(), size, &filled)) return error;
-        if (filled == 0) return 0;
+        host::Status read =
+            services.readEntries(services.context, dirFd, buffer.get(), size, &filled);
+        if (!read.Ok()) return read;
+        if (filled == 0) return host::Done;
         const char* bytes = reinterpret_cast<const char*>(buffer.get());
         for (std::size_t at = 0; at < filled;) {
             const auto* record = reinterpret_cast<const LinuxDirent64*>(bytes + at);
             at += record->d_reclen;
             if (IsDotOrDotDot(record->d_name)) continue;
-            if (int stop = each({record->d_name, record->d_type}, context)) return stop;
+            if (int stop = each({record->d_name, record->d_type}, context)) return {stop};
         }
         if (size < LargestRead) {
             size *= 2;

@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dosfs/dos_path.h"
 #include "platform/dosfs/dosfs.h"
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/path.h"
 
 namespace dos {
 

@@ -3,6 +3,8 @@
 // stats wait on the host, is examined on a pool of threads, each result
 // written in its entry's own place, so the records and their order are
 // those of one serial pass; the pool's size fits what a stat costs.
+#include "platform/dosfs/examine.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,9 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dosfs/aliases.h"
+#include "platform/dosfs/chunks.h"
+#include "platform/dosfs/dir.h"
 #include "platform/dosfs/disk.h"
+#include "platform/dosfs/dos_name.h"
+#include "platform/dosfs/dos_time.h"
 #include "platform/dosfs/dosfs.h"
-#include "platform/dosfs/internal.h"
 
 namespace dos {
 
@@ -241,13 +247,12 @@ void ExamineInParallel(Examination& job, const Pool& size) {
 // A link shows as what it points to; a dangling one as an empty file with
 // the link's own time.
 Examined ExamineOne(int dirFd, unsigned char dirType, const char* hostName, PackedTimes* times) {
-    const disk::Services& host = disk::Current();
     struct stat info;
-    if (host.statAt(dirFd, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!disk::StatAt(dirFd, hostName, &info, AT_SYMLINK_NOFOLLOW).Ok())
         return ExaminedOfUnknown(dirType, hostName);
     if (S_ISLNK(info.st_mode)) {
         struct stat target;
-        if (host.statAt(dirFd, hostName, &target, 0) == 0) {
+        if (disk::StatAt(dirFd, hostName, &target, 0).Ok()) {
             info = target;
         } else {
             info.st_mode = S_IFREG | (info.st_mode & 07777);

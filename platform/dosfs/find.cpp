@@ -12,9 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs/aliases.h"
+#include "platform/dosfs/dir.h"
 #include "platform/dosfs/disk.h"
+#include "platform/dosfs/dos_name.h"
+#include "platform/dosfs/dos_time.h"
 #include "platform/dosfs/dosfs.h"
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/examine.h"
+#include "platform/dosfs/find_match.h"
+#include "platform/dosfs/label.h"
+#include "platform/dosfs/names.h"
+#include "platform/dosfs/path.h"
+#include "platform/dosfs/wildcard.h"
 
 namespace dos {
 
@@ -58,51 +67,6 @@ unsigned long UseClock = 0;
 int LastError = 0;
 
 constexpr unsigned char SelectableBits = FA_HIDDEN | FA_SYSTEM | FA_DIREC;
-
-// ---- Which names match ----
-
-struct NameTest {
-    std::string typed;
-    std::string typedCp437;  // as given out, when typed on a UTF-8 terminal
-    bool wild;               // matched through the template
-    bool matchesAll;         // a template of "?" only, as "*.*" gives
-    Template pattern;
-};
-
-// A name typed in UTF-8 is matched as the code page 437 bytes it stands
-// for; one that is not valid UTF-8 may already be those bytes.
-NameTest MakeNameTest(const std::string& typed) {
-    bool lossy = false;
-    NameTest test{typed, HostNameToCp437(typed, &lossy), HasWildcard(typed), false, {}};
-    test.pattern = TemplateOf(lossy ? test.typed : test.typedCp437);
-    test.matchesAll = test.wild && std::all_of(test.pattern.begin(), test.pattern.end(),
-                                               [](char c) { return c == '?'; });
-    return test;
-}
-
-// A host name beyond ASCII in the code page 437 form that typed names come in.
-bool SameAsCp437(const char* hostName, const std::string& typed) {
-    if (!HasBytesBeyondAscii(hostName)) return false;
-    return SameDosName(HostNameToCp437(hostName, nullptr), typed);
-}
-
-// Without wildcards the typed name is looked for as a DOS name, or as the
-// host name a Linux user may type.
-bool NameMatches(const NameTest& test, const char* dosName, const char* hostName) {
-    if (test.matchesAll) return true;
-    if (test.wild) return TemplateMatches(test.pattern, TemplateOf(dosName));
-    return SameDosName(dosName, test.typed) || SameDosName(dosName, test.typedCp437) ||
-           SameIgnoringCase(hostName, test.typed) || SameAsCp437(hostName, test.typed);
-}
-
-// The entries whose names match, by index, in order.
-std::vector<std::uint32_t> MatchingEntries(const HostDirectory& dir, const NameTest& test) {
-    std::vector<std::uint32_t> chosen;
-    for (std::size_t i = 0; i < dir.entries.size(); ++i)
-        if (NameMatches(test, dir.dosNames[i].text, HostNameOf(dir, dir.entries[i])))
-            chosen.push_back(static_cast<std::uint32_t>(i));
-    return chosen;
-}
 
 bool Selected(unsigned char attrib, int mask) {
     return (attrib & SelectableBits & ~mask) == 0;
@@ -197,8 +161,8 @@ int CollectMatching(int dirFd, NameTest test, Results* results) {
 // The host names are let go as soon as the entries are examined.
 int CollectMatches(const std::string& hostDir, const std::string& typedName, int mask,
                    Results* results) {
-    disk::Descriptor dir;
-    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir)) return error;
+    host::FdHandle dir;
+    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir).error) return error;
     NameTest test = MakeNameTest(typedName);
     int error = test.matchesAll ? CollectAll(dir.Get(), results)
                                 : CollectMatching(dir.Get(), test, results);
@@ -224,7 +188,7 @@ void SplitPattern(std::string_view pattern, std::string* dirPart, std::string* n
 
 int VolumeLabelSearch(const std::string& hostDir, Results* results) {
     struct stat info;
-    if (int error = disk::Stat(hostDir.c_str(), &info)) return error;
+    if (int error = disk::Stat(hostDir.c_str(), &info).error) return error;
     std::string label = VolumeLabelOf(info.st_dev);
     if (label.empty()) return 0;
     FoundEntry record{};
@@ -266,7 +230,6 @@ void DeliverRecord(Results* results, std::size_t i, ffblk* rec) {
     }
     std::size_t k = i - results->leading.size();
     results->examined.Passed(k);
-    if (results->everyEntry) results->names.Passed(k);
     if (results->everyEntry) results->names.Passed(k);
     std::size_t index = results->everyEntry ? k : results->chosen[k];
     Deliver(results->names[index], results->examined[k], rec);

@@ -1,11 +1,14 @@
 // The volume label: the host names labelled file systems in a directory of
 // links to their devices; the one whose device holds the directory wins.
+#include "platform/dosfs/label.h"
+
 #include <sys/stat.h>
 
 #include <string>
 
 #include "platform/dosfs/disk.h"
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/hostpath.h"
+#include "platform/dosfs/names.h"
 
 namespace dos {
 
@@ -24,7 +27,7 @@ std::string LabelAsDosText(const std::string& label) {
 
 bool LinksToDevice(const std::string& linkPath, dev_t dev) {
     struct stat info;
-    return disk::Stat(linkPath.c_str(), &info) == 0 && S_ISBLK(info.st_mode) && info.st_rdev == dev;
+    return disk::Stat(linkPath.c_str(), &info).Ok() && S_ISBLK(info.st_mode) && info.st_rdev == dev;
 }
 
 }  // namespace
@@ -45,8 +48,8 @@ std::string DecodeLabelLinkName(std::string_view linkName) {
 }
 
 std::string VolumeLabelOf(dev_t dev, const std::string& byLabelDir) {
-    disk::Descriptor dir;
-    if (disk::OpenDirectory(byLabelDir.c_str(), &dir) != 0) return "";
+    host::FdHandle dir;
+    if (!disk::OpenDirectory(byLabelDir.c_str(), &dir).Ok()) return "";
     // Two labels for one device should not happen; if it does, the same one
     // is chosen every time. A reading cut short keeps what it found.
     std::string chosen;

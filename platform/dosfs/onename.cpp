@@ -2,14 +2,18 @@
 // names that can bear on its alias are read into a small directory of their
 // own, which is then named as the whole one would be.
 
+#include "platform/dosfs/onename.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/dosfs/aliases.h"
+#include "platform/dosfs/dir.h"
 #include "platform/dosfs/disk.h"
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/names.h"
 
 namespace dos {
 
@@ -67,19 +71,19 @@ int DosNameOfOne(const std::string& hostDir, const std::string& hostName, std::s
         *dosName = cp437;
         return 0;
     }
-    disk::Descriptor dir;
-    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir)) return error;
+    host::FdHandle dir;
+    if (int error = disk::OpenDirectory(hostDir.c_str(), &dir).error) return error;
     HostDirectory subset;
     unsigned char first = FirstBaseByte(hostName);
     std::size_t seen = 0;
     bool present = false;
     int error = disk::ForEachEntry(dir.Get(), [&](const disk::Entry& entry) {
-        ++seen;
-        if (entry.name == hostName) present = true;
-        if (entry.name == hostName || MayBearOn(entry.name, first))
-            AddHostName(&subset, entry.name, entry.type);
-        return 0;
-    });
+                    ++seen;
+                    if (entry.name == hostName) present = true;
+                    if (entry.name == hostName || MayBearOn(entry.name, first))
+                        AddHostName(&subset, entry.name, entry.type);
+                    return 0;
+                }).error;
     if (error != 0) return error;
     if (!present) return ENOENT;
     if (seen > SubsetLimit) return DosNameInWholeDirectory(hostDir, hostName, dosName);

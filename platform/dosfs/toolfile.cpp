@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dosfs/disk.h"
+#include "platform/dosfs/hostpath.h"
 
 namespace dos {
 namespace {
@@ -22,23 +23,18 @@ struct Candidate {
     std::string shownPath;  // as named in messages: absolute where known
 };
 
-std::string Join(const std::string& dir, const char* name) {
-    if (dir.empty()) return name;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 // Names in the current directory are opened as they are, so that a
 // directory that was removed or moved under the tool still behaves like
 // DOS; the message names them in full where the host can say where that is.
 std::string ShownInCurrentDir(const char* name) {
     char buffer[PATH_MAX];
     if (::getcwd(buffer, sizeof buffer) == nullptr) return name;
-    return Join(buffer, name);
+    return JoinHostPath(buffer, name);
 }
 
 Candidate InDir(const std::string& dir, const char* name) {
     if (dir.empty()) return {name, ShownInCurrentDir(name)};
-    return {Join(dir, name), Join(dir, name)};
+    return {JoinHostPath(dir, name), JoinHostPath(dir, name)};
 }
 
 std::vector<Candidate> Candidates(const std::string& currentDir, const std::string& programDir) {
@@ -74,15 +70,15 @@ bool ReadOnly(const struct stat& info) {
 // since it was examined, and what was opened is examined again.
 File OpenRegularFile(const Candidate& name, const char* mode, ToolFileNote* note) {
     int flags = (ForUpdate(mode) ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    disk::Descriptor fd(::open(name.openPath.c_str(), flags));
+    host::FdHandle fd(::open(name.openPath.c_str(), flags));
     if (fd.Get() < 0) return Refuse(note, name, std::strerror(errno));
     struct stat opened {};
-    if (disk::StatOpen(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+    if (!disk::StatOpen(fd.Get(), &opened).Ok() || !S_ISREG(opened.st_mode))
         return Refuse(note, name, "not a regular file");
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     File file(::fdopen(fd.Get(), mode));
     if (!file) return Refuse(note, name, std::strerror(errno));
-    fd.Release();  // the stream owns it now
+    (void)fd.Disown();  // the stream owns it now
     note->hostPath = name.shownPath;
     note->reason.clear();
     return file;
@@ -103,7 +99,7 @@ File OpenListerFileIn(const std::string& currentDir, const std::string& programD
     const std::vector<Candidate> names = Candidates(currentDir, programDir);
     for (const Candidate& name : names) {
         struct stat info {};
-        int error = disk::Stat(name.openPath.c_str(), &info);
+        int error = disk::Stat(name.openPath.c_str(), &info).error;
         if (error == 0) return OpenExisting(name, info, mode, note);
         // Only a name that is not there passes on to the next; any other
         // failure is the first name's and is reported as such.

@@ -1,9 +1,11 @@
 // DOS wildcards: a name or pattern laid into the 11-character template of
 // 8 name and 3 extension places, and the match of two templates.
+#include "platform/dosfs/wildcard.h"
+
 #include <algorithm>
 #include <string_view>
 
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/names.h"
 
 namespace dos {
 

@@ -12,31 +12,30 @@ namespace testkit {
 
 class DirectoryOpenCounter {
   public:
-    explicit DirectoryOpenCounter(const std::string& dir) {
-        Watched() = dir;
-        Count() = 0;
-        disk::Services services = disk::Real();
-        services.openDirectory = OpenDirectory;
-        disk::Install(services);
+    explicit DirectoryOpenCounter(std::string dir) : watched_(std::move(dir)) {
+        const disk::Services& real = disk::Real();
+        disk::Install({
+            .context = this,
+            .openDirectory = OpenDirectory,
+            .readEntries = real.readEntries,
+            .statAt = real.statAt,
+        });
     }
     ~DirectoryOpenCounter() { disk::Install(disk::Real()); }
     DirectoryOpenCounter(const DirectoryOpenCounter&) = delete;
     DirectoryOpenCounter& operator=(const DirectoryOpenCounter&) = delete;
 
-    int Opens() const { return Count(); }
+    int Opens() const { return count_; }
 
   private:
-    static std::string& Watched() {
-        static std::string watched;
-        return watched;
-    }
-    static std::atomic<int>& Count() {
-        static std::atomic<int> count{0};
-        return count;
-    }
-    static int OpenDirectory(const char* path, int* fd) {
-        if (Watched() == path) ++Count();
-        return disk::Real().openDirectory(path, fd);
+    std::string watched_;
+    std::atomic<int> count_{0};
+
+    static host::Status OpenDirectory(void* context, const char* path, int* fd) {
+        auto* counter = static_cast<DirectoryOpenCounter*>(context);
+        if (counter->watched_ == path) ++counter->count_;
+        const disk::Services& real = disk::Real();
+        return real.openDirectory(real.context, path, fd);
     }
 };
 

@@ -27,45 +27,27 @@ struct Misbehaviour {
 
 class MisbehavingDisk {
   public:
-    explicit MisbehavingDisk(Misbehaviour misbehaviour) {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Active() = std::move(misbehaviour);
-        InFlight() = 0;
-        MostInFlight() = 0;
-        EntryStats() = 0;
-        disk::Services services = disk::Real();
-        services.statAt = StatAt;
-        disk::Install(services);
+    explicit MisbehavingDisk(Misbehaviour misbehaviour) : active_(std::move(misbehaviour)) {
+        const disk::Services& real = disk::Real();
+        disk::Install({
+            .context = this,
+            .openDirectory = real.openDirectory,
+            .readEntries = real.readEntries,
+            .statAt = StatAt,
+        });
     }
     ~MisbehavingDisk() { disk::Install(disk::Real()); }
     MisbehavingDisk(const MisbehavingDisk&) = delete;
     MisbehavingDisk& operator=(const MisbehavingDisk&) = delete;
 
     // The most entry stats that were under way at one moment.
-    static int MostAtOnce() { return MostInFlight(); }
-    static long EntryStatCount() { return EntryStats(); }
+    int MostAtOnce() const { return mostInFlight_; }
 
   private:
-    static Misbehaviour& Active() {
-        static Misbehaviour active;
-        return active;
-    }
-    static std::mutex& Mutex() {
-        static std::mutex mutex;
-        return mutex;
-    }
-    static std::atomic<int>& InFlight() {
-        static std::atomic<int> count{0};
-        return count;
-    }
-    static std::atomic<int>& MostInFlight() {
-        static std::atomic<int> count{0};
-        return count;
-    }
-    static std::atomic<long>& EntryStats() {
-        static std::atomic<long> count{0};
-        return count;
-    }
+    Misbehaviour active_;
+    std::mutex mutex_;  // over active_: stats come from the examining pool
+    std::atomic<int> inFlight_{0};
+    std::atomic<int> mostInFlight_{0};
 
     // True for a stat of an entry by its name in an open directory, the way
     // entries are examined; paths and the directory itself pass untouched.
@@ -73,33 +55,41 @@ class MisbehavingDisk {
         return dirFd != AT_FDCWD && path[0] != '\0';
     }
 
-    static int StatAt(int dirFd, const char* path, struct stat* info, int flags) {
-        if (!IsEntryStat(dirFd, path)) return disk::Real().statAt(dirFd, path, info, flags);
-        ++EntryStats();
-        int now = ++InFlight();
-        for (int most = MostInFlight();
-             now > most && !MostInFlight().compare_exchange_weak(most, now);) {
+    static host::Status RealStat(int dirFd, const char* path, struct stat* info, int flags) {
+        const disk::Services& real = disk::Real();
+        return real.statAt(real.context, dirFd, path, info, flags);
+    }
+
+    static host::Status StatAt(void* context, int dirFd, const char* path, struct stat* info,
+                               int flags) {
+        if (!IsEntryStat(dirFd, path)) return RealStat(dirFd, path, info, flags);
+        return static_cast<MisbehavingDisk*>(context)->CountedStat(dirFd, path, info, flags);
+    }
+
+    host::Status CountedStat(int dirFd, const char* path, struct stat* info, int flags) {
+        int now = ++inFlight_;
+        for (int most = mostInFlight_;
+             now > most && !mostInFlight_.compare_exchange_weak(most, now);) {
         }
-        int answer = StatEntry(dirFd, path, info, flags);
-        --InFlight();
+        host::Status answer = StatEntry(dirFd, path, info, flags);
+        --inFlight_;
         return answer;
     }
 
-    static int StatEntry(int dirFd, const char* path, struct stat* info, int flags) {
+    host::Status StatEntry(int dirFd, const char* path, struct stat* info, int flags) {
         bool fails;
         bool vanishes;
         std::chrono::microseconds slowBy;
         {
-            std::lock_guard<std::mutex> lock(Mutex());
-            Misbehaviour& active = Active();
-            fails = active.failing.count(path) > 0;
-            vanishes = active.vanishing.erase(path) > 0;
-            slowBy = active.slowBy;
+            std::lock_guard<std::mutex> lock(mutex_);
+            fails = active_.failing.count(path) > 0;
+            vanishes = active_.vanishing.erase(path) > 0;
+            slowBy = active_.slowBy;
         }
         if (slowBy.count() > 0) std::this_thread::sleep_for(slowBy);
-        if (fails) return EIO;
+        if (fails) return {EIO};
         if (vanishes) unlinkat(dirFd, path, 0);
-        return disk::Real().statAt(dirFd, path, info, flags);
+        return RealStat(dirFd, path, info, flags);
     }
 };
 

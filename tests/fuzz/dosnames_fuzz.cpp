@@ -22,7 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/aliases.h"
+#include "platform/dosfs/names.h"
 #include "tests/fuzz/host_names.h"
 #include "tests/fuzz/require.h"
 

@@ -18,8 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dosfs/dos_path.h"
 #include "platform/dosfs/dosfs.h"
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/names.h"
+#include "platform/dosfs/path.h"
 #include "tests/fuzz/require.h"
 #include "tests/fuzz/scratch.h"
 

@@ -28,7 +28,8 @@
 #include <vector>
 
 #include "platform/dosfs/dosfs.h"
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/examine.h"
+#include "platform/dosfs/wildcard.h"
 #include "tests/fuzz/host_names.h"
 #include "tests/fuzz/require.h"
 #include "tests/fuzz/scratch.h"

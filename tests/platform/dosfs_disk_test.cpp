@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dosfs/dos_time.h"
+#include "platform/dosfs/examine.h"
 #include "tests/common/misbehaving_disk.h"
 #include "tests/platform/dosfs_tree.h"
 
@@ -69,10 +71,12 @@ class MisbehavingDiskTest : public DosFsTest {
             std::string name = rec.ff_name;
             if (name != "." && name != "..") described.push_back(Describe(rec));
         }
+        mostAtOnce = disk.MostAtOnce();
         return described;
     }
 
     bool madeFolders = false;
+    int mostAtOnce = 0;  // of the last Search
 };
 
 TEST_F(MisbehavingDiskTest, EveryNameListedWithWhatIsKnownInTheOrderOfOneSerialPass) {
@@ -110,9 +114,9 @@ TEST_F(MisbehavingDiskTest, PoolGrowsOnlyForStatsThatWait) {
     const std::vector<std::string> serial = Search({}, Serial);
     const dos::ExaminePolicy byCost = {0, 2048};
     EXPECT_EQ(Search({std::chrono::milliseconds(2), {}, {}}, byCost), serial);
-    EXPECT_GT(MisbehavingDisk::MostAtOnce(), 8) << "waiting stats";
+    EXPECT_GT(mostAtOnce, 8) << "waiting stats";
     EXPECT_EQ(Search({}, byCost), serial);
-    EXPECT_EQ(MisbehavingDisk::MostAtOnce(), 1) << "a small directory of fast stats";
+    EXPECT_EQ(mostAtOnce, 1) << "a small directory of fast stats";
 }
 
 // The search tells its caller how far examining has got, on the caller's

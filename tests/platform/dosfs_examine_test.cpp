@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs/aliases.h"
+#include "platform/dosfs/examine.h"
 #include "tests/platform/dosfs_tree.h"
 
 namespace {

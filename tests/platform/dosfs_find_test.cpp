@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs/examine.h"
+#include "platform/dosfs/label.h"
+#include "platform/dosfs/names.h"
 #include "tests/common/exit_status.h"
 #include "tests/platform/dosfs_tree.h"
 

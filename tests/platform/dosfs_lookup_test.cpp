@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs/aliases.h"
+#include "platform/dosfs/names.h"
+#include "platform/dosfs/onename.h"
 #include "tests/platform/dosfs_tree.h"
 
 namespace {

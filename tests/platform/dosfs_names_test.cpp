@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/aliases.h"
+#include "platform/dosfs/dos_name.h"
+#include "platform/dosfs/label.h"
+#include "platform/dosfs/names.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dosfs/dosfs.h"
-#include "platform/dosfs/internal.h"
+#include "platform/dosfs/examine.h"
 #include "tests/common/dos_time.h"
 #include "tests/common/temp_tree.h"
 

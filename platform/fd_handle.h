@@ -1,4 +1,4 @@
-// A file descriptor the console opened and owns: closed when its handle
+// A file descriptor the platform opened and owns: closed when its handle
 // goes, on every path, an exception's included.
 #pragma once
 
@@ -23,8 +23,8 @@ class FdHandle {
 
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
-    // Gives the descriptor up without closing it.
-    [[nodiscard]] int Release() { return std::exchange(fd_, -1); }
+    // Gives the descriptor up without closing it, to a new owner.
+    [[nodiscard]] int Disown() { return std::exchange(fd_, -1); }
     // Closes what it held and takes `fd` instead.
     void Reset(int fd = -1) {
         if (fd_ >= 0) ::close(fd_);

@@ -1,10 +1,10 @@
 // Room for a directory's host names, mapped from the host chunk by chunk,
 // so that each chunk given back leaves the process at once.
+#include "platform/dosfs/chunks.h"
+
 #include <sys/mman.h>
 
 #include <new>
-
-#include "platform/dosfs/internal.h"
 
 namespace dos {
 

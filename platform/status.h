@@ -1,6 +1,7 @@
-// How a host operation inside the console ended: done, or the errno value
-// that says why not. One style for every write, mode change and open, so a
-// caller never has to remember which of -1, 0, false or errno means failure.
+// How a host operation ended: done, or the errno value that says why not.
+// One style for every write, mode change, open, directory read and stat, in
+// the console and the file system alike, so a caller never has to remember
+// which of -1, 0, false or errno means failure.
 #pragma once
 
 #include <cerrno>

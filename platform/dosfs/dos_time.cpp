@@ -1,8 +1,8 @@
 // Host times as DOS packed date and time words.
+#include "platform/dosfs/dos_time.h"
+
 #include <cstdint>
 #include <ctime>
-
-#include "platform/dosfs/internal.h"
 
 namespace dos {
 
