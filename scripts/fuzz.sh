@@ -37,8 +37,10 @@ for target in "${targets[@]}"; do
     rm -rf "$work"
     mkdir -p "$work/new" "$work/artifacts"
     # The checked-in corpus is read, never written: new inputs go to new/.
+    # The timeout is for hangs: a directory of 200,000 generated names takes
+    # some 10 s under the sanitizers when all targets share two cores.
     build-fuzz/fuzz/"${target}_fuzz" "$work/new" "$PWD/tests/fuzz/corpus/$target" \
-        -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+        -max_total_time="$seconds" -print_final_stats=1 -timeout=60 -rss_limit_mb=2048 \
         -artifact_prefix="$work/artifacts/" >"$work/log" 2>&1 &
     pids+=($!)
 done
