@@ -7,10 +7,10 @@ include(GNUInstallDirs)
 # an install over it (a rebuild, an upgrade) carries its block into the new
 # file, read and written by the tool's own codec. A staged install (DESTDIR,
 # as cpack makes one) builds a package, which ships the table as it is.
-add_executable(korvala_keep_colours install/keep_colours.cpp)
+add_executable(korvala_keep_colours packaging/keep_colours.cpp)
 target_link_libraries(korvala_keep_colours PRIVATE korvala_common)
 install(CODE "set(KORVALA_KEEP_COLOURS \"$<TARGET_FILE:korvala_keep_colours>\")
-set(KORVALA_KEPT_COLOURS \"${CMAKE_BINARY_DIR}/kept-colours\")
+set(KORVALA_KEPT_COLOURS \"${PROJECT_BINARY_DIR}/kept-colours\")
 set(KORVALA_BINDIR \"${CMAKE_INSTALL_BINDIR}\")")
 install(CODE [[
 function(korvala_keep_colours step)
@@ -85,10 +85,10 @@ if(KORVALA_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   # Without dpkg-shlibdeps, the libraries the programs name at packaging time.
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/PackageDepends.cmake)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/PackageDepends.cmake)
   file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
        CONTENT "set(KORVALA_PROGRAMS \"$<TARGET_FILE:kova>;$<TARGET_FILE:kovacfg>\")
-include(\"${CMAKE_SOURCE_DIR}/cmake/PackageDepends.cmake\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/PackageDepends.cmake\")
 ")
 endif()
 find_program(KORVALA_DPKG_DEB dpkg-deb)
@@ -107,7 +107,7 @@ set(KORVALA_INSTALL_DIRS
     ${CMAKE_INSTALL_DATAROOTDIR}/fish/vendor_completions.d)
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt "-DINSTALL_DIRS=${KORVALA_INSTALL_DIRS}"
-          -P ${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake
+          -P ${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake
   VERBATIM)
 
 if(KORVALA_TESTS)
