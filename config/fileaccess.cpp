@@ -90,7 +90,8 @@ static ToolFile OpenToolFile(const char* mode) {
 static size_t ReadAt(ToolFile& file, off_t at, char* buffer, size_t length) {
     size_t done = 0;
     while (done < length) {
-        ssize_t got = ::pread(file.fd(), buffer + done, length - done, at + static_cast<off_t>(done));
+        ssize_t got =
+            ::pread(file.fd(), buffer + done, length - done, at + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) file.Fail(MsgCantRead, SystemReason());
         if (got == 0) break;
@@ -202,7 +203,8 @@ static ToolFile OpenLockedForSave() {
     for (;;) {
         ToolFile file = OpenForSave();
         if (::flock(file.fd(), LOCK_EX) != 0) file.Fail(MsgCantOpen, SystemReason());
-        struct stat opened {}, named{};
+        struct stat opened {
+        }, named{};
         if (::fstat(file.fd(), &opened) != 0) file.Fail(MsgCantOpen, SystemReason());
         if (::stat(file.openPath.c_str(), &named) != 0 || SameFile(opened, named)) return file;
     }
@@ -212,13 +214,15 @@ static ToolFile OpenLockedForSave() {
 // another save since, whose table this save replaces whole.
 static void WarnIfSavedMeanwhile(const ToolFile& file, const block::Places& places,
                                  const char* now) {
-    bool same = places.Ext == Loaded.places.Ext && places.Clr == Loaded.places.Clr &&
-                std::memcmp(now + block::ExtOffset, Loaded.fields.Ext, sizeof Loaded.fields.Ext) == 0 &&
-                std::memcmp(now + block::ClrOffset, Loaded.fields.Clr, sizeof Loaded.fields.Clr) == 0;
+    bool same =
+        places.Ext == Loaded.places.Ext && places.Clr == Loaded.places.Clr &&
+        std::memcmp(now + block::ExtOffset, Loaded.fields.Ext, sizeof Loaded.fields.Ext) == 0 &&
+        std::memcmp(now + block::ClrOffset, Loaded.fields.Clr, sizeof Loaded.fields.Clr) == 0;
     if (!same)
-        dos::HostMessage("%s: its colour table was changed by another program since it was loaded; "
-                         "this table replaces it",
-                         file.hostPath.c_str());
+        dos::HostMessage(
+            "%s: its colour table was changed by another program since it was loaded; "
+            "this table replaces it",
+            file.hostPath.c_str());
 }
 
 // Both fields and the bytes between them in one write: a kill at any
@@ -253,7 +257,8 @@ void SaveChanges() {
         WriteInPlace(file, places.Ext, bytes);
         return;
     }
-    int error = dos::ReplaceWithPatchedCopy(file.openPath, file.fd(), places.Ext, bytes, sizeof bytes);
+    int error =
+        dos::ReplaceWithPatchedCopy(file.openPath, file.fd(), places.Ext, bytes, sizeof bytes);
     if (error != 0) file.Fail(MsgCantWrite, std::strerror(error));
 }
 

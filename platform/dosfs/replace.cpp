@@ -85,12 +85,14 @@ int CopyAttributes(int from, int to) {
     std::vector<char> names(static_cast<std::size_t>(size));
     size = ::flistxattr(from, names.data(), names.size());
     if (size < 0) return Fail();
-    for (const char* name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
+    for (const char* name = names.data(); name < names.data() + size;
+         name += std::strlen(name) + 1) {
         ssize_t length = ::fgetxattr(from, name, nullptr, 0);
         if (length < 0) return Fail();
         std::vector<char> value(static_cast<std::size_t>(length));
         length = ::fgetxattr(from, name, value.data(), value.size());
-        if (length < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0) != 0)
+        if (length < 0 ||
+            ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0) != 0)
             return Fail();
     }
     return 0;

@@ -394,7 +394,8 @@ TEST_F(ToolFile, OversizedFileIsRefusedAndSparseOneLoadsPastItsHoles) {
         std::FILE* out = std::fopen(path.c_str(), "r+b");
         ASSERT_NE(out, nullptr);
         std::fseek(out, 0, SEEK_END);
-        const std::string behind = "eXt=" + ListerFile(Block(ShippedExts, "0123456789abcdef01234567"));
+        const std::string behind =
+            "eXt=" + ListerFile(Block(ShippedExts, "0123456789abcdef01234567"));
         std::fwrite(behind.data(), 1, behind.size(), out);
         std::fclose(out);
     }
