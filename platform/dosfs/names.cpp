@@ -6,43 +6,13 @@
 #include <string>
 
 #include "common/cp437.h"
+#include "common/utf8.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/dosfs/internal.h"
 
 namespace dos {
 
 namespace {
-
-// One UTF-8 character from text[*pos]; advances *pos. Returns -1 for a byte
-// that does not start a valid, shortest-form sequence (it alone is consumed).
-long DecodeUtf8(std::string_view text, std::size_t* pos) {
-    auto lead = static_cast<unsigned char>(text[*pos]);
-    std::size_t length = lead < 0x80             ? 1
-                         : (lead & 0xE0) == 0xC0 ? 2
-                         : (lead & 0xF0) == 0xE0 ? 3
-                         : (lead & 0xF8) == 0xF0 ? 4
-                                                 : 0;
-    if (length == 0 || *pos + length > text.size()) {
-        ++*pos;
-        return -1;
-    }
-    std::uint32_t value = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        auto next = static_cast<unsigned char>(text[*pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            ++*pos;
-            return -1;
-        }
-        value = (value << 6) | (next & 0x3Fu);
-    }
-    static constexpr std::uint32_t Smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < Smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++*pos;
-        return -1;
-    }
-    *pos += length;
-    return static_cast<long>(value);
-}
 
 // CP437 byte of a Unicode character, 0 when the code page lacks it. Built
 // once from the console's glyph table, so names and the screen agree on the
@@ -59,7 +29,7 @@ unsigned char Cp437ByteOf(std::uint32_t codePoint) {
         for (int byte = 128; byte < 256; ++byte) {
             std::string_view glyph = cp437::Glyph(static_cast<unsigned char>(byte));
             std::size_t pos = 0;
-            long point = DecodeUtf8(glyph, &pos);
+            long point = utf8::Decode(glyph, &pos);
             if (point > 0 && static_cast<std::uint32_t>(point) < ReverseTableSize)
                 table[static_cast<std::size_t>(point)] = static_cast<unsigned char>(byte);
         }
@@ -173,7 +143,7 @@ void HostNameToCp437(std::string_view hostName, std::string* out, bool* lossy) {
             ++pos;
             continue;
         }
-        *out += Cp437CharOf(DecodeUtf8(hostName, &pos), &replaced);
+        *out += Cp437CharOf(utf8::Decode(hostName, &pos), &replaced);
     }
     if (lossy) *lossy = replaced;
 }
@@ -208,7 +178,7 @@ std::string ShownHostPath(std::string_view hostPath) {
     std::size_t pos = 0;
     while (pos < hostPath.size()) {
         std::size_t start = pos;
-        long point = DecodeUtf8(hostPath, &pos);
+        long point = utf8::Decode(hostPath, &pos);
         if (point < 0 || point < 0x20 || point == 0x7F)
             shown += cp437::Glyph(static_cast<unsigned char>(hostPath[start]));
         else if (point >= 0x80 && point < 0xA0)
