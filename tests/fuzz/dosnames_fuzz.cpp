@@ -13,6 +13,7 @@
 // piece 3 (as "ne0042xx1042.txt"). Aliases that cost names times bases show
 // there: past the per-input timeout.
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -138,10 +139,37 @@ Pieces PiecesOf(std::string_view name) {
     return pieces;
 }
 
+// Numbers to 999,999 in decimal; from 1,000,000 on, counted from there, a
+// letter and five base-36 digits, so the base always keeps a character.
+std::string NumberText(std::uint32_t number) {
+    if (number <= 999999) return std::to_string(number);
+    const char* places = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::uint64_t past = number - 1000000;
+    std::string text;
+    for (int i = 0; i < 5; ++i, past /= 36) text.insert(text.begin(), places[past % 36]);
+    return std::string(1, static_cast<char>('A' + past % 26)) + text;
+}
+
+// The number NumberText gave `text`, or 0 when it gives no number that way.
+std::uint32_t NumberOfText(const std::string& text) {
+    if (!text.empty() && text.size() <= 6 && text[0] != '0' &&
+        text.find_first_not_of("0123456789") == std::string::npos)
+        return static_cast<std::uint32_t>(std::stoul(text));
+    if (text.size() != 6 || text[0] < 'A' || text[0] > 'Z' ||
+        text.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos)
+        return 0;
+    std::uint64_t number = static_cast<std::uint64_t>(text[0] - 'A');
+    for (std::size_t i = 1; i < 6; ++i)
+        number = number * 36 +
+                 static_cast<std::uint64_t>(std::isdigit(static_cast<unsigned char>(text[i]))
+                                                ? text[i] - '0'
+                                                : text[i] - 'A' + 10);
+    return number + 1000000 <= UINT32_MAX ? static_cast<std::uint32_t>(number + 1000000) : 0;
+}
+
 std::string AliasOf(const Pieces& pieces, std::uint32_t number) {
-    std::string digits = std::to_string(number);
-    std::size_t room = digits.size() < 7 ? 7 - digits.size() : 0;
-    std::string alias = pieces.base.substr(0, room) + "~" + digits;
+    std::string digits = NumberText(number);
+    std::string alias = pieces.base.substr(0, 7 - digits.size()) + "~" + digits;
     if (!pieces.ext.empty()) alias += "." + pieces.ext;
     return alias;
 }
@@ -152,16 +180,26 @@ std::uint32_t NumberIn(const std::string& alias, const Pieces& pieces) {
     std::string namePart = alias.substr(0, alias.find('.'));
     std::size_t tilde = namePart.rfind('~');
     if (tilde == std::string::npos) return 0;
-    std::string digits = namePart.substr(tilde + 1);
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
-    auto number = static_cast<std::uint32_t>(std::stoul(digits));
-    return AliasOf(pieces, number) == alias ? number : 0;
+    std::uint32_t number = NumberOfText(namePart.substr(tilde + 1));
+    return number != 0 && AliasOf(pieces, number) == alias ? number : 0;
+}
+
+// The first number whose text has the length and kind of `number`'s
+// (1, 10, 100... or 1,000,000 for the lettered ones): the numbers from
+// there share one cut of the base.
+std::uint32_t FirstOfItsForm(std::uint32_t number) {
+    if (number > 999999) return 1000000;
+    std::uint32_t first = 1;
+    while (first * 10 <= number) first *= 10;
+    return first;
+}
+
+std::uint32_t LastOfItsForm(std::uint32_t first) {
+    return first == 1000000 ? UINT32_MAX : first == 100000 ? 999999 : first * 10 - 1;
 }
 
 // A name PREFIX~N[.EXT] as its form, the name with N made the first number
-// of its length (~1, ~10, ~100...), and N.
+// of its form, and N.
 struct Numbered {
     std::string form;
     std::uint32_t number;
@@ -173,12 +211,10 @@ bool SplitNumbered(const std::string& name, Numbered* out) {
     if (tilde == std::string::npos) return false;
     std::size_t end = dot == std::string::npos ? name.size() : dot;
     std::string digits = name.substr(tilde + 1, end - tilde - 1);
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    out->number = static_cast<std::uint32_t>(std::stoul(digits));
+    out->number = NumberOfText(digits);
+    if (out->number == 0) return false;
     out->form = name;
-    out->form.replace(tilde + 1, digits.size(), "1" + std::string(digits.size() - 1, '0'));
+    out->form.replace(tilde + 1, digits.size(), NumberText(FirstOfItsForm(out->number)));
     return true;
 }
 
@@ -232,9 +268,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // counted once per form, not walked once per base.
     std::unordered_map<std::string, std::uint32_t> needed;  // form -> up to
     for (const auto& [key, top] : highest) {
-        for (std::uint32_t from = 1; from <= top; from *= 10) {
+        for (std::uint32_t from = 1; from <= top; from = LastOfItsForm(from) + 1) {
             std::uint32_t& upTo = needed[Folded(AliasOf(piecesOf[key], from))];
-            upTo = std::max(upTo, std::min(top, from * 10 - 1));
+            upTo = std::max(upTo, std::min(top, LastOfItsForm(from)));
+            if (from == 1000000) break;
         }
     }
     std::unordered_map<std::string, std::uint32_t> held;  // form -> numbers held
