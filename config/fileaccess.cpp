@@ -228,16 +228,17 @@ static void WarnIfSavedMeanwhile(const ToolFile& file, const block::Places& plac
 // Both fields and the bytes between them in one write: a kill at any
 // moment leaves the old table or the new, never the new colours beside the
 // old extensions. On the disk before the tool says it is done.
-static void WriteInPlace(ToolFile& file, long at, const char* bytes) {
-    ssize_t put = ::pwrite(file.fd(), bytes, block::Length, at);
-    if (put != block::Length) file.Fail(MsgCantWrite, put < 0 ? SystemReason() : "short write");
+static void WriteInPlace(ToolFile& file, long at, const char* span, size_t length) {
+    ssize_t put = ::pwrite(file.fd(), span, length, at);
+    if (put < 0 || static_cast<size_t>(put) != length)
+        file.Fail(MsgCantWrite, put < 0 ? SystemReason() : "short write");
     if (::fsync(file.fd()) != 0) file.Fail(MsgCantWrite, SystemReason());
 }
 
 // Patches only a block that stands as the lister carries it: in a file where
 // either marker first turns up elsewhere (inside the other's field), a write
 // behind it would overwrite the other marker or bytes that are no field.
-// The whole block is read first, so a file that has shrunk since loading is
+// The whole span is read first, so a file that has shrunk since loading is
 // refused rather than grown.
 void SaveChanges() {
     if (CHANGE == 0) return;
@@ -247,18 +248,22 @@ void SaveChanges() {
     RequireMarker(file, places.Clr, KORVALA_CLR_MARKER);
     if (!block::InShape(places))
         file.Fail(MsgNotValid, "the colour block is out of shape; left unchanged");
-    char bytes[block::Length];
+    // From the extension marker to the colour field's end: the span
+    // written, both fields and the marker between them as they stand.
+    char bytes[block::ClrZeroOffset];
     ReadExactly(file, places.Ext, bytes, sizeof bytes);
     WarnIfSavedMeanwhile(file, places, bytes);
     const block::Written text = block::Write(TableOfMyExt());
     std::memcpy(bytes + block::ExtOffset, text.Ext, sizeof text.Ext);
     std::memcpy(bytes + block::ClrOffset, text.Clr, sizeof text.Clr);
+    const char* span = bytes + block::ExtOffset;
+    const size_t length = sizeof bytes - block::ExtOffset;
+    const long at = places.Ext + block::ExtOffset;
     if (!file.busy) {
-        WriteInPlace(file, places.Ext, bytes);
+        WriteInPlace(file, at, span, length);
         return;
     }
-    int error =
-        dos::ReplaceWithPatchedCopy(file.openPath, file.fd(), places.Ext, bytes, sizeof bytes);
+    int error = dos::ReplaceWithPatchedCopy(file.openPath, file.fd(), at, span, length);
     if (error != 0) file.Fail(MsgCantWrite, std::strerror(error));
 }
 
