@@ -81,6 +81,80 @@ std::vector<std::string> HostNamesOf(const std::uint8_t* data, std::size_t size)
 
 // ---- The rule, written from its text ----
 
+// Code page 437's upper half, byte 128 on, as the characters it shows.
+constexpr std::u32string_view UpperHalf =
+    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
+static_assert(UpperHalf.size() == 128);
+
+// The small letters beyond ASCII that code page 437 also has as capitals.
+constexpr std::u32string_view Smalls = U"éöñüäåæç";
+constexpr std::u32string_view Capitals = U"ÉÖÑÜÄÅÆÇ";
+
+// One UTF-8 character at text[*at] (advanced past it), or -1 for a byte that
+// starts none: a stray continuation, a sequence cut short, an overlong form,
+// a surrogate or a value past U+10FFFF.
+long NextCharacter(std::string_view text, std::size_t* at) {
+    const auto lead = static_cast<unsigned char>(text[*at]);
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC2 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
+    if (length == 0 || *at + length > text.size()) {
+        ++*at;
+        return -1;
+    }
+    long code = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[*at + i]);
+        if (next < 0x80 || next > 0xBF) {
+            ++*at;
+            return -1;
+        }
+        code = code * 64 + (next & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        ++*at;
+        return -1;
+    }
+    *at += length;
+    return code;
+}
+
+// A host name's bytes in code page 437: each character the code page has
+// as itself (controls below 32 too, which no kept name or alias lets
+// through), any other and every byte that is not UTF-8 "_", and *lossy set.
+std::string ToCp437(std::string_view name, bool* lossy) {
+    std::string out;
+    for (std::size_t at = 0; at < name.size();) {
+        long code = NextCharacter(name, &at);
+        std::size_t high =
+            code >= 0x80 ? UpperHalf.find(static_cast<char32_t>(code)) : std::u32string_view::npos;
+        if (code >= 0 && code < 0x7F)
+            out += static_cast<char>(code);
+        else if (high != std::u32string_view::npos)
+            out += static_cast<char>(0x80 + high);
+        else {
+            out += '_';
+            *lossy = true;
+        }
+    }
+    return out;
+}
+
+// Capitals: ASCII's, and code page 437's own for the letters it has both of.
+char Capital(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) return c;
+    std::size_t small = Smalls.find(UpperHalf[byte - 0x80]);
+    if (small == std::u32string_view::npos) return c;
+    return static_cast<char>(0x80 + UpperHalf.find(Capitals[small]));
+}
+
 bool Allowed(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 128 ||
            std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
@@ -115,7 +189,7 @@ std::string AliasPiece(std::string_view text, std::size_t limit) {
     for (char c : text) {
         if (piece.size() == limit) break;
         if (c == ' ' || c == '.') continue;
-        piece += Allowed(static_cast<unsigned char>(c)) ? dos::UpperDos(c) : '_';
+        piece += Allowed(static_cast<unsigned char>(c)) ? Capital(c) : '_';
     }
     return piece;
 }
@@ -220,7 +294,7 @@ bool SplitNumbered(const std::string& name, Numbered* out) {
 
 std::string Folded(const std::string& name) {
     std::string folded = name;
-    for (char& c : folded) c = dos::UpperDos(c);
+    for (char& c : folded) c = Capital(c);
     return folded;
 }
 
@@ -237,7 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<bool> kept(hostNames.size());
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
         bool lossy = false;
-        std::string cp437 = dos::HostNameToCp437(hostNames[i], &lossy);
+        std::string cp437 = ToCp437(hostNames[i], &lossy);
         kept[i] = !lossy && StaysAsItIs(cp437);
         if (kept[i]) FUZZ_REQUIRE(dosNames[i] == cp437);
         std::vector<std::size_t>& same = holders[Folded(dosNames[i])];
@@ -251,7 +325,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unordered_map<std::string, Pieces> piecesOf;
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
         if (kept[i]) continue;
-        Pieces pieces = PiecesOf(dos::HostNameToCp437(hostNames[i], nullptr));
+        bool lossy = false;
+        Pieces pieces = PiecesOf(ToCp437(hostNames[i], &lossy));
         std::uint32_t number = NumberIn(dosNames[i], pieces);
         FUZZ_REQUIRE(number >= 1);
         std::string key = pieces.base + "." + pieces.ext;
