@@ -74,6 +74,10 @@ struct MarkerScan {
 
 void ScanBytes(MarkerScan& scan, const char* bytes, std::size_t count);
 
+// Goes on at `offset`, past bytes never fed: a hole of a sparse file, all
+// zeros, in which no marker (zero-free) can stand or go on.
+void ScanSkipTo(MarkerScan& scan, long offset);
+
 inline bool BothFound(const Places& places) {
     return places.Ext >= 0 && places.Clr >= 0;
 }

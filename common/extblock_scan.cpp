@@ -43,4 +43,11 @@ void ScanBytes(MarkerScan& scan, const char* bytes, std::size_t count) {
     }
 }
 
+void ScanSkipTo(MarkerScan& scan, long offset) {
+    if (offset == scan.Seen) return;
+    scan.Seen = offset;
+    scan.ExtMatched = 0;
+    scan.ClrMatched = 0;
+}
+
 }  // namespace block

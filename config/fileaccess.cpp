@@ -1,7 +1,13 @@
 // Loading the colour block out of the lister's file into MyExt and patching
-// it in place, through the block's shared reader and writer.
+// it in place (or replacing the file, while it runs), through the block's
+// shared reader and writer.
 #include "config/fileaccess.h"
 
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -11,6 +17,7 @@
 #include "config/globals.h"
 #include "platform/console/console.h"
 #include "platform/console/program.h"
+#include "platform/dosfs/replace.h"
 #include "platform/dosfs/toolfile.h"
 
 static const char MsgCantOpen[] = "\r\nCan't Open KOVA.EXE\r\nProgram Can't Continue.\r\n";
@@ -40,43 +47,82 @@ static std::string SystemReason() {
 namespace {
 
 // The lister's file while it is open: the stream, closed on every way out,
-// and the host file it is, for the message that names it.
+// and the host file it is, for the message that names it. Its bytes are
+// read and written through the descriptor at fixed places; the stream's
+// buffer is never used.
 struct ToolFile {
     dos::File stream;
     std::string hostPath;
+    std::string openPath;
+    // Opened for reading only, because the host refused to open it for
+    // writing while it runs: a save replaces it instead of patching it.
+    bool busy = false;
 
-    std::FILE* get() const { return stream.get(); }
+    int fd() const { return fileno(stream.get()); }
     [[noreturn]] void Fail(const char* message, const std::string& reason) {
         stream.reset();
         ::Fail(message, hostPath, reason);
     }
-    // The close that finishes a write is checked: it is where buffered
-    // bytes meet the disk.
-    void Close(const char* message) {
-        if (std::fclose(stream.release()) != 0) Fail(message, SystemReason());
-    }
 };
+
+// What the load found, so that a save can tell whether someone else saved
+// the block in between.
+struct LoadedBlock {
+    block::Places places;
+    block::Fields fields;
+};
+LoadedBlock Loaded;
+
+// Far above any lister: a file this large is refused unread, so a huge or
+// sparse file cannot keep the tool scanning behind a blank screen.
+constexpr off_t LargestLister = 256L * 1024 * 1024;
 
 }  // namespace
 
-static ToolFile OpenToolFile(bool forUpdate) {
+static ToolFile OpenToolFile(const char* mode) {
     dos::ToolFileNote note;
-    dos::File stream = dos::OpenListerFile(forUpdate ? "r+b" : "rb", &note);
+    dos::File stream = dos::OpenListerFile(mode, &note);
     if (!stream) Fail(MsgCantOpen, note.hostPath, note.reason);
-    return {std::move(stream), note.hostPath};
+    return {std::move(stream), note.hostPath, note.openPath};
 }
 
-// Where both markers first stand, read from the first byte.
-static block::Places FindBlock(ToolFile& file) {
-    std::rewind(file.get());
-    block::MarkerScan scan;
-    char chunk[4096];
-    while (!block::BothFound(scan.Found)) {
-        size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        block::ScanBytes(scan, chunk, got);
-        if (got < sizeof chunk) break;
+// Reads from `at` until `length` bytes or the end; how many came.
+static size_t ReadAt(ToolFile& file, off_t at, char* buffer, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        ssize_t got =
+            ::pread(file.fd(), buffer + done, length - done, at + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) file.Fail(MsgCantRead, SystemReason());
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
     }
-    if (std::ferror(file.get())) file.Fail(MsgCantRead, SystemReason());
+    return done;
+}
+
+static void ScanSpan(ToolFile& file, block::MarkerScan& scan, dos::DataSpan span) {
+    char chunk[64 * 1024];
+    block::ScanSkipTo(scan, static_cast<long>(span.Start));
+    for (off_t at = span.Start; at < span.End && !block::BothFound(scan.Found);) {
+        size_t want = static_cast<size_t>(std::min<off_t>(span.End - at, sizeof chunk));
+        size_t got = ReadAt(file, at, chunk, want);
+        block::ScanBytes(scan, chunk, got);
+        if (got < want) return;
+        at += static_cast<off_t>(got);
+    }
+}
+
+// Where both markers first stand, read from the first byte; the holes of a
+// sparse file, zeros that hold no marker, are passed over unread.
+static block::Places FindBlock(ToolFile& file) {
+    struct stat info {};
+    if (::fstat(file.fd(), &info) != 0) file.Fail(MsgCantRead, SystemReason());
+    if (info.st_size > LargestLister) file.Fail(MsgNotValid, "too large to be the lister");
+    block::MarkerScan scan;
+    for (dos::DataSpan span = dos::NextDataSpan(file.fd(), 0, info.st_size);
+         span.Start < span.End && !block::BothFound(scan.Found);
+         span = dos::NextDataSpan(file.fd(), span.End, info.st_size))
+        ScanSpan(file, scan, span);
     return scan.Found;
 }
 
@@ -85,15 +131,12 @@ static void RequireMarker(ToolFile& file, long place, const char* marker) {
     if (place < 0) file.Fail(MsgNotValid, std::string("no ") + marker + " marker");
 }
 
-// Reads exactly `length` bytes behind the marker at `marker`. A file that
-// ends inside the field is not a lister file: loading it would show garbage
-// and saving would grow the file.
-static void ReadField(ToolFile& file, long marker, char* buffer, size_t length) {
-    if (std::fseek(file.get(), marker + block::MarkerLength, SEEK_SET) != 0)
-        file.Fail(MsgCantRead, SystemReason());
-    if (std::fread(buffer, 1, length, file.get()) == length) return;
-    if (std::ferror(file.get())) file.Fail(MsgCantRead, SystemReason());
-    file.Fail(MsgNotValid, "ends inside the colour block");
+// Reads exactly `length` bytes from `at`. A file that ends inside them is
+// not a lister file: loading it would show garbage and saving would grow
+// the file.
+static void ReadExactly(ToolFile& file, long at, char* buffer, size_t length) {
+    if (ReadAt(file, at, buffer, length) < length)
+        file.Fail(MsgNotValid, "ends inside the colour block");
 }
 
 // The extension field first, then the colour field, each refused as soon
@@ -101,9 +144,9 @@ static void ReadField(ToolFile& file, long marker, char* buffer, size_t length) 
 static block::Fields ReadFields(ToolFile& file, const block::Places& places) {
     block::Fields fields;
     RequireMarker(file, places.Ext, KORVALA_EXT_MARKER);
-    ReadField(file, places.Ext, fields.Ext, sizeof fields.Ext);
+    ReadExactly(file, places.Ext + block::MarkerLength, fields.Ext, sizeof fields.Ext);
     RequireMarker(file, places.Clr, KORVALA_CLR_MARKER);
-    ReadField(file, places.Clr, fields.Clr, sizeof fields.Clr);
+    ReadExactly(file, places.Clr + block::MarkerLength, fields.Clr, sizeof fields.Clr);
     return fields;
 }
 
@@ -112,10 +155,11 @@ static block::Fields ReadFields(ToolFile& file, const block::Places& places) {
 // The tool's own slots keep all three stored bytes, even behind a zero
 // byte, so that a save gives them back unshifted.
 void GetInfoFromFile() {
-    ToolFile file = OpenToolFile(false);
-    block::Places places = FindBlock(file);
-    const block::Table table = block::Parse(ReadFields(file, places));
-    file.Close(MsgCantRead);
+    ToolFile file = OpenToolFile("rb");
+    Loaded.places = FindBlock(file);
+    Loaded.fields = ReadFields(file, Loaded.places);
+    file.stream.reset();
+    const block::Table table = block::Parse(Loaded.fields);
     for (int i = 0; i < block::Slots; ++i) {
         const block::Slot& slot = table[static_cast<size_t>(i)];
         std::memcpy(MyExt[i].Ext, slot.Text, sizeof MyExt[i].Ext);
@@ -136,37 +180,100 @@ static block::Table TableOfMyExt() {
     return table;
 }
 
-static void WriteField(ToolFile& file, long marker, const char* text, size_t length) {
-    if (std::fseek(file.get(), marker + block::MarkerLength, SEEK_SET) != 0)
-        file.Fail(MsgCantWrite, SystemReason());
-    if (std::fwrite(text, 1, length, file.get()) != length) file.Fail(MsgCantWrite, SystemReason());
+static bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A file the host will not open for writing while it runs is opened for
+// reading, to be replaced rather than patched.
+static ToolFile OpenForSave() {
+    dos::ToolFileNote note;
+    dos::File stream = dos::OpenListerFile("r+b", &note);
+    if (stream) return {std::move(stream), note.hostPath, note.openPath};
+    if (note.error != ETXTBSY) Fail(MsgCantOpen, note.hostPath, note.reason);
+    ToolFile file = OpenToolFile("rb");
+    file.busy = true;
+    return file;
+}
+
+// Opened and locked against another tool's save, and still the file the
+// name stands for: another save may have renamed a new file over it while
+// this one waited for the lock.
+static ToolFile OpenLockedForSave() {
+    for (;;) {
+        ToolFile file = OpenForSave();
+        if (::flock(file.fd(), LOCK_EX) != 0) file.Fail(MsgCantOpen, SystemReason());
+        struct stat opened {
+        }, named{};
+        if (::fstat(file.fd(), &opened) != 0) file.Fail(MsgCantOpen, SystemReason());
+        if (::stat(file.openPath.c_str(), &named) != 0 || SameFile(opened, named)) return file;
+    }
+}
+
+// The block as it stands now, against the one loaded: a difference is
+// another save since, whose table this save replaces whole.
+static void WarnIfSavedMeanwhile(const ToolFile& file, const block::Places& places,
+                                 const char* now) {
+    bool same =
+        places.Ext == Loaded.places.Ext && places.Clr == Loaded.places.Clr &&
+        std::memcmp(now + block::ExtOffset, Loaded.fields.Ext, sizeof Loaded.fields.Ext) == 0 &&
+        std::memcmp(now + block::ClrOffset, Loaded.fields.Clr, sizeof Loaded.fields.Clr) == 0;
+    if (!same)
+        dos::HostMessage(
+            "%s: its colour table was changed by another program since it was loaded; "
+            "this table replaces it",
+            file.hostPath.c_str());
+}
+
+// Both fields and the bytes between them in one write: a kill at any
+// moment leaves the old table or the new, never the new colours beside the
+// old extensions. On the disk before the tool says it is done.
+static void WriteInPlace(ToolFile& file, long at, const char* span, size_t length) {
+    ssize_t put = ::pwrite(file.fd(), span, length, at);
+    if (put < 0 || static_cast<size_t>(put) != length)
+        file.Fail(MsgCantWrite, put < 0 ? SystemReason() : "short write");
+    if (::fsync(file.fd()) != 0) file.Fail(MsgCantWrite, SystemReason());
 }
 
 // Patches only a block that stands as the lister carries it: in a file where
 // either marker first turns up elsewhere (inside the other's field), a write
 // behind it would overwrite the other marker or bytes that are no field.
-// Both old fields are read first, so a file that has shrunk since loading is
+// The whole span is read first, so a file that has shrunk since loading is
 // refused rather than grown.
 void SaveChanges() {
     if (CHANGE == 0) return;
-    ToolFile file = OpenToolFile(true);
+    ToolFile file = OpenLockedForSave();
     block::Places places = FindBlock(file);
     RequireMarker(file, places.Ext, KORVALA_EXT_MARKER);
     RequireMarker(file, places.Clr, KORVALA_CLR_MARKER);
     if (!block::InShape(places))
         file.Fail(MsgNotValid, "the colour block is out of shape; left unchanged");
-    ReadFields(file, places);
+    // From the extension marker to the colour field's end: the span
+    // written, both fields and the marker between them as they stand.
+    char bytes[block::ClrZeroOffset];
+    ReadExactly(file, places.Ext, bytes, sizeof bytes);
+    WarnIfSavedMeanwhile(file, places, bytes);
     const block::Written text = block::Write(TableOfMyExt());
-    WriteField(file, places.Clr, text.Clr, sizeof text.Clr);
-    WriteField(file, places.Ext, text.Ext, sizeof text.Ext);
-    file.Close(MsgCantWrite);
+    std::memcpy(bytes + block::ExtOffset, text.Ext, sizeof text.Ext);
+    std::memcpy(bytes + block::ClrOffset, text.Clr, sizeof text.Clr);
+    const char* span = bytes + block::ExtOffset;
+    const size_t length = sizeof bytes - block::ExtOffset;
+    const long at = places.Ext + block::ExtOffset;
+    if (!file.busy) {
+        WriteInPlace(file, at, span, length);
+        return;
+    }
+    int error = dos::ReplaceWithPatchedCopy(file.openPath, file.fd(), at, span, length);
+    if (error != 0) file.Fail(MsgCantWrite, std::strerror(error));
 }
 
 // ---------------------------------------------------------------- writable
 
+// A file that is busy (running) is saved by replacing it, so it is not
+// read-only.
 void CheckListerFileWritable() {
     dos::ToolFileNote note;
-    if (dos::OpenListerFile("r+b", &note)) {
+    if (dos::OpenListerFile("r+b", &note) || note.error == ETXTBSY) {
         UnwritableNote.clear();
         return;
     }

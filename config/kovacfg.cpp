@@ -28,8 +28,10 @@ static bool RunChoice(const char* line) {
         // neither ringing nor repeating the previous command.
         case '\0':
             return false;
+        // A bell that cannot be written (standard output closed or full)
+        // must not end the tool and lose the user's edits.
         default:
-            dos::puts_stdout("\a");
+            dos::puts_stdout_unchecked("\a");
             return false;
     }
 }

@@ -58,6 +58,9 @@ void puts_stdout(const char* text);
 // Standard output's counterpart of cputs_glyphs: no byte acts, a tab
 // included.
 void puts_stdout_glyphs(const char* text);
+// Written at once, and a failure to write it is forgotten: what it carries
+// (a bell) is worth neither ending a program nor its exit status.
+void puts_stdout_unchecked(const char* text);
 // Standard output is the console's own terminal, where its text lands at the
 // cursor; false for a pipe, a file, another terminal or a background run.
 bool StdoutIsScreen();

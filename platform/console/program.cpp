@@ -14,6 +14,7 @@
 #include "platform/console/console_state.h"
 #include "platform/console/cursor_query.h"
 #include "platform/console/host.h"
+#include "platform/console/message_text.h"
 #include "platform/console/terminal.h"
 
 namespace dos {
@@ -100,12 +101,14 @@ void HostMessage(const char* format, ...) {
     console::FlushStdout();
     // Gathered whole so that it reaches standard error in one write, never
     // interleaved with another process's.
-    std::string message = ProgramName().empty() ? "" : ProgramName() + ": ";
+    std::string text = ProgramName().empty() ? "" : ProgramName() + ": ";
     va_list args;
     va_start(args, format);
-    AppendFormatted(&message, format, args);
+    AppendFormatted(&text, format, args);
     va_end(args);
-    message += '\n';
+    // Paths and names in it are the host's: a name's control bytes must not
+    // act on the terminal (set its title, erase it) any more than in a listing.
+    std::string message = console::ShownOnStderr(text, host::Current().localeIsUtf8()) + '\n';
     // While the program draws on a terminal, a message written there would
     // land in its picture, cut at the edge with line wrap off, and later
     // drawing would cover it: it waits for the restore.

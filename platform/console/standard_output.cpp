@@ -138,6 +138,13 @@ void puts_stdout_glyphs(const char* text) {
     State().allGlyphs = false;
 }
 
+void puts_stdout_unchecked(const char* text) {
+    if (!State().failure.Ok()) return;
+    WriteStdout(text);
+    console::FlushStdout();
+    State().failure = host::Done;
+}
+
 bool StdoutIsScreen() {
     return State().landsOnScreen;
 }

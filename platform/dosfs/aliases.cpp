@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dosfs/alias_counters.h"
+#include "platform/dosfs/alias_number.h"
 #include "platform/dosfs/dir.h"
 #include "platform/dosfs/dos_name.h"
 #include "platform/dosfs/names.h"
@@ -135,26 +136,6 @@ void AliasPiecesOf(std::string_view cp437, WaitingAlias* waiting) {
     if (waiting->base[0] == '\0') std::memcpy(waiting->base, "_", 2);
     waiting->ext[0] = '\0';
     if (dot != std::string_view::npos) AliasPiece(cp437.substr(dot + 1), ExtLimit, waiting->ext);
-}
-
-// BASE~N[.EXT], the base cut so that the name part stays within 8.
-void AliasWithNumber(const char* base, const char* ext, std::uint32_t number, char* alias) {
-    char digits[12];
-    std::size_t digitCount = 0;
-    do {
-        digits[digitCount++] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    std::size_t room = digitCount < 7 ? 7 - digitCount : 0;
-    std::size_t length = std::min(room, std::strlen(base));
-    std::memcpy(alias, base, length);
-    alias[length++] = '~';
-    while (digitCount > 0) alias[length++] = digits[--digitCount];
-    if (ext[0] != '\0') {
-        alias[length++] = '.';
-        for (; *ext != '\0'; ++ext) alias[length++] = *ext;
-    }
-    alias[length] = '\0';
 }
 
 // Every alias holds a "~", so only the real names that hold one can ever

@@ -43,10 +43,16 @@ std::vector<Candidate> Candidates(const std::string& currentDir, const std::stri
     return names;
 }
 
-File Refuse(ToolFileNote* note, const Candidate& name, const std::string& reason) {
+File Refuse(ToolFileNote* note, const Candidate& name, const std::string& reason, int error = 0) {
     note->hostPath = name.shownPath;
+    note->openPath = name.openPath;
     note->reason = reason;
+    note->error = error;
     return nullptr;
+}
+
+File RefuseForError(ToolFileNote* note, const Candidate& name, int error) {
+    return Refuse(note, name, std::strerror(error), error);
 }
 
 File RefuseMissing(ToolFileNote* note, const std::vector<Candidate>& names) {
@@ -71,16 +77,18 @@ bool ReadOnly(const struct stat& info) {
 File OpenRegularFile(const Candidate& name, const char* mode, ToolFileNote* note) {
     int flags = (ForUpdate(mode) ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     host::FdHandle fd(::open(name.openPath.c_str(), flags));
-    if (fd.Get() < 0) return Refuse(note, name, std::strerror(errno));
+    if (fd.Get() < 0) return RefuseForError(note, name, errno);
     struct stat opened {};
     if (!disk::StatOpen(fd.Get(), &opened).Ok() || !S_ISREG(opened.st_mode))
         return Refuse(note, name, "not a regular file");
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     File file(::fdopen(fd.Get(), mode));
-    if (!file) return Refuse(note, name, std::strerror(errno));
+    if (!file) return RefuseForError(note, name, errno);
     (void)fd.Disown();  // the stream owns it now
     note->hostPath = name.shownPath;
+    note->openPath = name.openPath;
     note->reason.clear();
+    note->error = 0;
     return file;
 }
 
@@ -103,7 +111,7 @@ File OpenListerFileIn(const std::string& currentDir, const std::string& programD
         if (error == 0) return OpenExisting(name, info, mode, note);
         // Only a name that is not there passes on to the next; any other
         // failure is the first name's and is reported as such.
-        if (error != ENOENT && error != ENOTDIR) return Refuse(note, name, std::strerror(error));
+        if (error != ENOENT && error != ENOTDIR) return RefuseForError(note, name, error);
     }
     return RefuseMissing(note, names);
 }

@@ -19,7 +19,9 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // What was opened or refused, for a message that names the host file.
 struct ToolFileNote {
     std::string hostPath;  // the file opened, or the one that was refused
+    std::string openPath;  // the same file as the process opens it
     std::string reason;    // why it was refused; empty when it was opened
+    int error = 0;         // the system's errno value for the refusal, if any
 };
 
 // Opens the lister's file as DOS opens "kova.exe" in the current directory,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -342,6 +343,68 @@ TEST_F(ToolFile, FailedWriteIsReportedNotPassedAsSuccess) {
     EXPECT_EQ(RowFrom(2), "Can't Write KOVA.EXE");
     EXPECT_EQ(ColorOfText(1, 2, "Can't Write KOVA.EXE"), 12);
     EXPECT_EQ(ReadFile(path), before);
+}
+
+// Another tool saved between this one's load and save: this save says so
+// and puts its own table in whole, never its colours beside the other's
+// extensions.
+TEST_F(ToolFile, SaveAfterAnotherToolsSaveSaysSoAndWritesItsTableWhole) {
+    Load(ListerFile());
+    std::string others = ShippedExts;
+    others.replace(3 * 17, 3, "ZZZ");
+    WriteFile(path, ListerFile(Block(others, "0123456789abcdef01234567")));
+    MyExt[3].Type = 4;
+    CHANGE = 1;
+    testhost::TakeStderr();
+    ASSERT_EQ(ExitStatusOf(SaveChanges), -1) << RowFrom(2);
+    EXPECT_EQ(testhost::TakeStderr(),
+              "kovacfg: " + path +
+                  ": its colour table was changed by another program since it was loaded; "
+                  "this table replaces it\n");
+    EXPECT_EQ(ReadFile(path), ListerFile(Block(ShippedExts, "7ba4ff3e91625ddd7777788d")));
+}
+
+TEST_F(ToolFile, UnchangedFileIsSavedWithoutAWord) {
+    Load(ListerFile());
+    MyExt[3].Type = 4;
+    CHANGE = 1;
+    testhost::TakeStderr();
+    ASSERT_EQ(ExitStatusOf(SaveChanges), -1) << RowFrom(2);
+    EXPECT_EQ(testhost::TakeStderr(), "");
+}
+
+// A file far larger than any lister is refused before a byte is read; a
+// sparse one below that bound is searched past its holes.
+TEST_F(ToolFile, OversizedFileIsRefusedAndSparseOneLoadsPastItsHoles) {
+    constexpr off_t Bound = 256L * 1024 * 1024;
+    WriteFile(path, ListerFile());
+    ASSERT_EQ(truncate(path.c_str(), Bound + 1), 0);
+    testhost::TakeStderr();
+    EXPECT_EQ(ExitStatusOf(GetInfoFromFile), 1);
+    EXPECT_EQ(RowFrom(1), NotValidRow1);
+    EXPECT_EQ(testhost::TakeStderr(), "kovacfg: " + path + ": too large to be the lister\n");
+
+    // A marker's first letters before a hole, the rest of it after: zeros
+    // stand between them, so it is no marker, and the real block behind
+    // the hole is the one found.
+    testhost::StartForTest(25, true);
+    WriteFile(path, "KoRvAlA");
+    ASSERT_EQ(truncate(path.c_str(), Bound - 4096 * 2), 0);
+    {
+        std::FILE* out = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(out, nullptr);
+        std::fseek(out, 0, SEEK_END);
+        const std::string behind =
+            "eXt=" + ListerFile(Block(ShippedExts, "0123456789abcdef01234567"));
+        std::fwrite(behind.data(), 1, behind.size(), out);
+        std::fclose(out);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(ExitStatusOf(GetInfoFromFile), -1) << RowFrom(1);
+    // Reading 256 MiB of zeros takes seconds here; skipping them, none.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(MyExt[1].Type, 1);
+    EXPECT_EQ(MyExt[15].Type, 15);
 }
 
 }  // namespace

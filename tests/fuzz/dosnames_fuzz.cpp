@@ -13,6 +13,7 @@
 // piece 3 (as "ne0042xx1042.txt"). Aliases that cost names times bases show
 // there: past the per-input timeout.
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -81,6 +82,80 @@ std::vector<std::string> HostNamesOf(const std::uint8_t* data, std::size_t size)
 
 // ---- The rule, written from its text ----
 
+// Code page 437's upper half, byte 128 on, as the characters it shows.
+constexpr std::u32string_view UpperHalf =
+    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
+static_assert(UpperHalf.size() == 128);
+
+// The small letters beyond ASCII that code page 437 also has as capitals.
+constexpr std::u32string_view Smalls = U"éöñüäåæç";
+constexpr std::u32string_view Capitals = U"ÉÖÑÜÄÅÆÇ";
+
+// One UTF-8 character at text[*at] (advanced past it), or -1 for a byte that
+// starts none: a stray continuation, a sequence cut short, an overlong form,
+// a surrogate or a value past U+10FFFF.
+long NextCharacter(std::string_view text, std::size_t* at) {
+    const auto lead = static_cast<unsigned char>(text[*at]);
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC2 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
+    if (length == 0 || *at + length > text.size()) {
+        ++*at;
+        return -1;
+    }
+    long code = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[*at + i]);
+        if (next < 0x80 || next > 0xBF) {
+            ++*at;
+            return -1;
+        }
+        code = code * 64 + (next & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        ++*at;
+        return -1;
+    }
+    *at += length;
+    return code;
+}
+
+// A host name's bytes in code page 437: each character the code page has
+// as itself (controls below 32 too, which no kept name or alias lets
+// through), any other and every byte that is not UTF-8 "_", and *lossy set.
+std::string ToCp437(std::string_view name, bool* lossy) {
+    std::string out;
+    for (std::size_t at = 0; at < name.size();) {
+        long code = NextCharacter(name, &at);
+        std::size_t high =
+            code >= 0x80 ? UpperHalf.find(static_cast<char32_t>(code)) : std::u32string_view::npos;
+        if (code >= 0 && code < 0x7F)
+            out += static_cast<char>(code);
+        else if (high != std::u32string_view::npos)
+            out += static_cast<char>(0x80 + high);
+        else {
+            out += '_';
+            *lossy = true;
+        }
+    }
+    return out;
+}
+
+// Capitals: ASCII's, and code page 437's own for the letters it has both of.
+char Capital(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) return c;
+    std::size_t small = Smalls.find(UpperHalf[byte - 0x80]);
+    if (small == std::u32string_view::npos) return c;
+    return static_cast<char>(0x80 + UpperHalf.find(Capitals[small]));
+}
+
 bool Allowed(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 128 ||
            std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
@@ -115,7 +190,7 @@ std::string AliasPiece(std::string_view text, std::size_t limit) {
     for (char c : text) {
         if (piece.size() == limit) break;
         if (c == ' ' || c == '.') continue;
-        piece += Allowed(static_cast<unsigned char>(c)) ? dos::UpperDos(c) : '_';
+        piece += Allowed(static_cast<unsigned char>(c)) ? Capital(c) : '_';
     }
     return piece;
 }
@@ -139,10 +214,37 @@ Pieces PiecesOf(std::string_view name) {
     return pieces;
 }
 
+// Numbers to 999,999 in decimal; from 1,000,000 on, counted from there, a
+// letter and five base-36 digits, so the base always keeps a character.
+std::string NumberText(std::uint32_t number) {
+    if (number <= 999999) return std::to_string(number);
+    const char* places = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::uint64_t past = number - 1000000;
+    std::string text;
+    for (int i = 0; i < 5; ++i, past /= 36) text.insert(text.begin(), places[past % 36]);
+    return std::string(1, static_cast<char>('A' + past % 26)) + text;
+}
+
+// The number NumberText gave `text`, or 0 when it gives no number that way.
+std::uint32_t NumberOfText(const std::string& text) {
+    if (!text.empty() && text.size() <= 6 && text[0] != '0' &&
+        text.find_first_not_of("0123456789") == std::string::npos)
+        return static_cast<std::uint32_t>(std::stoul(text));
+    if (text.size() != 6 || text[0] < 'A' || text[0] > 'Z' ||
+        text.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos)
+        return 0;
+    std::uint64_t number = static_cast<std::uint64_t>(text[0] - 'A');
+    for (std::size_t i = 1; i < 6; ++i)
+        number = number * 36 +
+                 static_cast<std::uint64_t>(std::isdigit(static_cast<unsigned char>(text[i]))
+                                                ? text[i] - '0'
+                                                : text[i] - 'A' + 10);
+    return number + 1000000 <= UINT32_MAX ? static_cast<std::uint32_t>(number + 1000000) : 0;
+}
+
 std::string AliasOf(const Pieces& pieces, std::uint32_t number) {
-    std::string digits = std::to_string(number);
-    std::size_t room = digits.size() < 7 ? 7 - digits.size() : 0;
-    std::string alias = pieces.base.substr(0, room) + "~" + digits;
+    std::string digits = NumberText(number);
+    std::string alias = pieces.base.substr(0, 7 - digits.size()) + "~" + digits;
     if (!pieces.ext.empty()) alias += "." + pieces.ext;
     return alias;
 }
@@ -153,16 +255,26 @@ std::uint32_t NumberIn(const std::string& alias, const Pieces& pieces) {
     std::string namePart = alias.substr(0, alias.find('.'));
     std::size_t tilde = namePart.rfind('~');
     if (tilde == std::string::npos) return 0;
-    std::string digits = namePart.substr(tilde + 1);
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
-    auto number = static_cast<std::uint32_t>(std::stoul(digits));
-    return AliasOf(pieces, number) == alias ? number : 0;
+    std::uint32_t number = NumberOfText(namePart.substr(tilde + 1));
+    return number != 0 && AliasOf(pieces, number) == alias ? number : 0;
+}
+
+// The first number whose text has the length and kind of `number`'s
+// (1, 10, 100... or 1,000,000 for the lettered ones): the numbers from
+// there share one cut of the base.
+std::uint32_t FirstOfItsForm(std::uint32_t number) {
+    if (number > 999999) return 1000000;
+    std::uint32_t first = 1;
+    while (first * 10 <= number) first *= 10;
+    return first;
+}
+
+std::uint32_t LastOfItsForm(std::uint32_t first) {
+    return first == 1000000 ? UINT32_MAX : first == 100000 ? 999999 : first * 10 - 1;
 }
 
 // A name PREFIX~N[.EXT] as its form, the name with N made the first number
-// of its length (~1, ~10, ~100...), and N.
+// of its form, and N.
 struct Numbered {
     std::string form;
     std::uint32_t number;
@@ -174,18 +286,16 @@ bool SplitNumbered(const std::string& name, Numbered* out) {
     if (tilde == std::string::npos) return false;
     std::size_t end = dot == std::string::npos ? name.size() : dot;
     std::string digits = name.substr(tilde + 1, end - tilde - 1);
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    out->number = static_cast<std::uint32_t>(std::stoul(digits));
+    out->number = NumberOfText(digits);
+    if (out->number == 0) return false;
     out->form = name;
-    out->form.replace(tilde + 1, digits.size(), "1" + std::string(digits.size() - 1, '0'));
+    out->form.replace(tilde + 1, digits.size(), NumberText(FirstOfItsForm(out->number)));
     return true;
 }
 
 std::string Folded(const std::string& name) {
     std::string folded = name;
-    for (char& c : folded) c = dos::UpperDos(c);
+    for (char& c : folded) c = Capital(c);
     return folded;
 }
 
@@ -202,7 +312,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<bool> kept(hostNames.size());
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
         bool lossy = false;
-        std::string cp437 = dos::HostNameToCp437(hostNames[i], &lossy);
+        std::string cp437 = ToCp437(hostNames[i], &lossy);
         kept[i] = !lossy && StaysAsItIs(cp437);
         if (kept[i]) FUZZ_REQUIRE(dosNames[i] == cp437);
         std::vector<std::size_t>& same = holders[Folded(dosNames[i])];
@@ -216,7 +326,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unordered_map<std::string, Pieces> piecesOf;
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
         if (kept[i]) continue;
-        Pieces pieces = PiecesOf(dos::HostNameToCp437(hostNames[i], nullptr));
+        bool lossy = false;
+        Pieces pieces = PiecesOf(ToCp437(hostNames[i], &lossy));
         std::uint32_t number = NumberIn(dosNames[i], pieces);
         FUZZ_REQUIRE(number >= 1);
         std::string key = pieces.base + "." + pieces.ext;
@@ -233,9 +344,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // counted once per form, not walked once per base.
     std::unordered_map<std::string, std::uint32_t> needed;  // form -> up to
     for (const auto& [key, top] : highest) {
-        for (std::uint32_t from = 1; from <= top; from *= 10) {
+        for (std::uint32_t from = 1; from <= top; from = LastOfItsForm(from) + 1) {
             std::uint32_t& upTo = needed[Folded(AliasOf(piecesOf[key], from))];
-            upTo = std::max(upTo, std::min(top, from * 10 - 1));
+            upTo = std::max(upTo, std::min(top, LastOfItsForm(from)));
+            if (from == 1000000) break;
         }
     }
     std::unordered_map<std::string, std::uint32_t> held;  // form -> numbers held

@@ -2,7 +2,8 @@
 // shown on a test terminal (tests/support/vt_screen) of random size that may
 // change size on the way. After every flush the terminal must show the
 // model as a terminal of its size does: rows cut at its width, the bottom
-// rows when it is shorter; after a key wait's settle its cursor too. A row
+// rows when it is shorter, each cell in the model's colours (a blank one in
+// its background); after a key wait's settle its cursor too. A row
 // the face still owes after a block move may differ until then.
 //
 // Input: three bytes of sizes and a flag, then calls, each an opcode byte
@@ -53,6 +54,39 @@ struct Sizes {
     int rows;
 };
 
+// DOS colours 0..7 are ANSI 30, 34, 32, 36, 31, 35, 33, 37 (8..15 the bright
+// 90..97); light grey on black is the terminal's default colours, and white
+// on black bold in its default foreground.
+constexpr int AnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int DosOfAnsi(int ansi) {
+    for (int dos = 0; dos < 8; ++dos)
+        if (AnsiOfDos[dos] == ansi % 10) return ansi >= 90 ? dos + 8 : dos;
+    return -1;
+}
+
+// The DOS attribute a cell's pen shows.
+int AttributeShown(const testvt::Pen& pen) {
+    int fg = pen.fg < 0 ? (pen.bold ? 15 : 7) : DosOfAnsi(pen.fg);
+    int bg = pen.bg < 0 ? 0 : DosOfAnsi(pen.bg);
+    return fg | bg << 4 | (pen.blink ? 0x80 : 0);
+}
+
+// A blank shows only its background.
+bool ShowsBlank(unsigned char ch) {
+    return ch == ' ' || ch == 0 || ch == 0xFF;
+}
+
+void CheckColours(const testvt::Terminal& terminal, int row, int modelRow, int shownColumns) {
+    for (int x = 1; x <= shownColumns; ++x) {
+        const screen::Cell cell = screen::At(x, modelRow);
+        int shown = AttributeShown(
+            terminal.pens[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(x - 1)]);
+        int mask = ShowsBlank(cell.ch) ? 0x70 : 0xFF;
+        FUZZ_REQUIRE((shown & mask) == (cell.attr & mask));
+    }
+}
+
 // The terminal's glyphs against the model's rows, cut at its width, the
 // bottom ones when it is shorter; the owed row (0: none) is skipped.
 void CheckRows(const testvt::Terminal& terminal, int owedRow) {
@@ -67,6 +101,7 @@ void CheckRows(const testvt::Terminal& terminal, int owedRow) {
                 want += cp437::Glyph(screen::At(x, row + hidden).ch);
         want.erase(want.find_last_not_of(' ') + 1);
         FUZZ_REQUIRE(terminal.Row(row) == want);
+        if (row <= shownRows) CheckColours(terminal, row, row + hidden, shownColumns);
     }
 }
 

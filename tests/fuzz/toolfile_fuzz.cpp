@@ -1,9 +1,10 @@
 // Fuzzes the configuration tool's access to the lister's file: any file is
-// loaded, edited and saved, and the save may change nothing but the 69
-// extension characters behind the first extension marker and the 24 colour
-// digits behind the first colour marker, and only in a file whose block is
-// laid out as the lister carries it (the colour marker 81 bytes after the
-// extension marker). Any other file is left as it was. The block's reader
+// loaded, edited and saved, and the saved bytes must be exactly the edited
+// table as an independent reader of the file sees it (toolfile_check.h): the
+// 69 extension characters behind the first extension marker and the 24
+// colour digits behind the first colour marker, and only in a file whose
+// block is laid out as the lister carries it (the colour marker 81 bytes
+// after the extension marker). Any other file is left as it was. The block's reader
 // and writer are also run on the file directly: the markers found however
 // the bytes arrive, and a block read and written back unchanged.
 //
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/ascii.h"
 #include "common/extblock.h"
@@ -29,6 +31,7 @@
 #include "platform/console/program.h"
 #include "tests/fuzz/require.h"
 #include "tests/fuzz/scratch.h"
+#include "tests/fuzz/toolfile_check.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -41,19 +44,6 @@ std::string ReadAll(const std::string& path) {
 void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-struct Field {
-    std::size_t start = 0;
-    std::size_t length = 0;
-    bool Holds(std::size_t at) const { return at >= start && at < start + length; }
-};
-
-// The field behind the first occurrence of `marker`; empty when none.
-Field FieldBehind(const std::string& file, const char* marker, std::size_t length) {
-    std::size_t at = file.find(marker);
-    if (at == std::string::npos) return {};
-    return {at + block::MarkerLength, length};
 }
 
 long Place(const std::string& file, const char* marker) {
@@ -84,12 +74,12 @@ void CheckCodec(const std::string& file, std::size_t piece) {
                      Rewritten(file[start + block::ClrOffset + static_cast<std::size_t>(i)]));
 }
 
-void ApplyEdit(const std::uint8_t* edit) {
-    EXTLIST& slot = MyExt[edit[0] % block::Slots];
-    if (edit[1] == 0xFF) {
-        slot.Type = static_cast<std::int16_t>(edit[2] & 15);
+void ApplyEdit(const toolcheck::Edit& edit) {
+    EXTLIST& slot = MyExt[edit.slot];
+    if (edit.colour) {
+        slot.Type = static_cast<std::int16_t>(edit.value);
     } else {
-        std::memcpy(slot.Ext, edit + 1, 3);
+        std::memcpy(slot.Ext, edit.text, 3);
         slot.Ext[3] = '\0';
     }
 }
@@ -112,25 +102,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = dir + "/kova.exe";
     WriteAll(path, before);
 
+    std::vector<toolcheck::Edit> edited;
+    for (std::size_t i = 0; i < edits; ++i) edited.push_back(toolcheck::EditOf(data + 1 + 4 * i));
     testhost::StartForTest(25, true);
     ResetToolGlobals();
     try {
         GetInfoFromFile();
-        for (std::size_t i = 0; i < edits; ++i) ApplyEdit(data + 1 + 4 * i);
+        for (const toolcheck::Edit& edit : edited) ApplyEdit(edit);
         CHANGE = 1;
         SaveChanges();
     } catch (const dos::ProgramEnd&) {
         // Refused: not valid, or unreadable. Checked below like a save.
     }
-    const std::string after = ReadAll(path);
-    FUZZ_REQUIRE(after.size() == before.size());
-    Field exts = FieldBehind(before, KORVALA_EXT_MARKER, block::ExtLength);
-    Field clrs = FieldBehind(before, KORVALA_CLR_MARKER, block::ClrLength);
-    for (std::size_t at = 0; at < before.size(); ++at)
-        if (!exts.Holds(at) && !clrs.Holds(at)) FUZZ_REQUIRE(after[at] == before[at]);
-    bool laidOut =
-        exts.length > 0 && clrs.length > 0 && clrs.start == exts.start + block::ClrMarkerOffset;
-    FUZZ_REQUIRE(laidOut || after == before);
+    FUZZ_REQUIRE(toolcheck::SavedAsEdited(before, edited, ReadAll(path)));
     ResetToolGlobals();
     std::remove(path.c_str());
     return 0;

@@ -1,8 +1,10 @@
 // Fuzzes wildcard searches: a folder made of the input's names is searched
 // with the input's pattern, and what findfirst/findnext deliver must be
 // exactly the names that a small 11-character template matcher, written
-// here from the rule, accepts among everything "*.*" delivers. No name
-// delivered holds a control byte.
+// here from the rule, accepts among everything "*.*" delivers. That
+// "everything" is itself held to the folder as the host reads it: one name
+// for each entry, "." and ".." among them, and each host name that already
+// is a plain 8.3 name as it is. No name delivered holds a control byte.
 //
 // The folder is reached through a path, by the name the lister would type
 // (upper-cased, or its alias), and searched again: the repeated lookups go
@@ -12,6 +14,7 @@
 // folders past that, so its results are what is compared.
 //
 // Input: the pattern, a NUL byte, then host names separated by "/" or NUL.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +81,42 @@ bool ReferenceMatches(std::string_view pattern, std::string_view dosName) {
     return true;
 }
 
+// A name of ASCII letters and digits, 1 to 8 and optionally a dot and 1 to
+// 3 more: it is its own DOS name.
+bool PlainEightThree(std::string_view name) {
+    auto plain = [](std::string_view part, std::size_t most) {
+        return !part.empty() && part.size() <= most &&
+               std::all_of(part.begin(), part.end(), [](char c) {
+                   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9');
+               });
+    };
+    std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return plain(name, 8);
+    return plain(name.substr(0, dot), 8) && plain(name.substr(dot + 1), 3);
+}
+
 // ---- The directory ----
+
+// The folder's entries as the host reads them, "." and ".." included.
+std::vector<std::string> HostEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* stream = opendir(folder.c_str());
+    if (stream == nullptr) std::abort();
+    while (const dirent* entry = readdir(stream)) names.emplace_back(entry->d_name);
+    closedir(stream);
+    return names;
+}
+
+// "*.*" delivers one name for each entry, and a name that is its own DOS
+// name as it is.
+void RequireEverything(const std::vector<std::string>& all, const std::string& folder) {
+    const std::vector<std::string> host = HostEntries(folder);
+    FUZZ_REQUIRE(all.size() == host.size());
+    for (const std::string& name : host)
+        if (name == "." || name == ".." || PlainEightThree(name))
+            FUZZ_REQUIRE(std::binary_search(all.begin(), all.end(), name));
+}
 
 std::vector<std::string> Found(const std::string& pattern) {
     // Folders of 16 entries go to the pool, as those past its usual
@@ -159,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dos::SetHostCurrentDir(dir);
     const std::string through = std::string(folder.typed) + "\\";
     std::vector<std::string> all = Found(through + "*.*");
+    RequireEverything(all, inner);
     std::vector<std::string> found = Found(through + in.pattern);
     FUZZ_REQUIRE(Found(through + in.pattern) == found);
     if (in.pattern.find_first_of("*?") != std::string::npos) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs/alias_number.h"
 #include "platform/dosfs/aliases.h"
 #include "platform/dosfs/dos_name.h"
 #include "platform/dosfs/label.h"
@@ -184,6 +185,33 @@ TEST(DosNames, HugeDirectoryOfOneBaseStaysUniqueAndFitsEightThree) {
     EXPECT_EQ(distinct.size(), names.size());
     EXPECT_EQ(dosNames.back(), "V~100000.DAT");
     for (const std::string& name : dosNames) EXPECT_LE(name.size(), 12u) << name;
+}
+
+// A million names of one base would leave no room for it in decimal: the
+// numbers from 1,000,000 on keep the base's first character and take a
+// letter and five base-36 digits, distinct from every decimal number.
+TEST(DosNames, AliasPastTheSixDigitNumbersKeepsItsBase) {
+    struct Case {
+        const char* base;
+        const char* ext;
+        std::uint32_t number;
+        std::string alias;
+    };
+    const std::vector<Case> cases = {
+        {"VERYLO", "DAT", 1, "VERYLO~1.DAT"},
+        {"VERYLO", "DAT", 99999, "VE~99999.DAT"},
+        {"VERYLO", "DAT", 999999, "V~999999.DAT"},
+        {"VERYLO", "DAT", 1000000, "V~A00000.DAT"},
+        {"VERYLO", "", 1000001, "V~A00001"},
+        {"_", "", 1000035, "_~A0000Z"},
+        {"VERYLO", "DAT", 1000000 + 36 * 36 * 36 * 36 * 36, "V~B00000.DAT"},
+        {"VERYLO", "DAT", 1000000 + 26u * 36 * 36 * 36 * 36 * 36 - 1, "V~ZZZZZZ.DAT"},
+    };
+    for (const Case& c : cases) {
+        char alias[16] = {};
+        dos::AliasWithNumber(c.base, c.ext, c.number, alias);
+        EXPECT_EQ(alias, c.alias) << c.number;
+    }
 }
 
 TEST(DosNames, Cp437ConversionMarksWhatWasLost) {

@@ -24,7 +24,33 @@ Terminal::Terminal(int columnCount, int rowCount)
     : columns(columnCount),
       rows(rowCount),
       glyphs(static_cast<size_t>(rowCount),
-             std::vector<std::string>(static_cast<size_t>(columnCount), " ")) {}
+             std::vector<std::string>(static_cast<size_t>(columnCount), " ")),
+      pens(static_cast<size_t>(rowCount), std::vector<Pen>(static_cast<size_t>(columnCount))) {}
+
+void Terminal::ClearRow(int row) {
+    glyphs[static_cast<size_t>(row - 1)].assign(static_cast<size_t>(columns), " ");
+    pens[static_cast<size_t>(row - 1)].assign(static_cast<size_t>(columns), Erased());
+}
+
+// SGR: the parameters this program's console sends, each alone or after 0.
+void Terminal::Select(const std::string& parameters) {
+    size_t start = 0;
+    for (;;) {
+        size_t end = parameters.find(';', start);
+        int n = Number(parameters.substr(start, end - start), 0);
+        if (n == 0) pen = Pen{};
+        if (n == 1) pen.bold = true;
+        if (n == 5) pen.blink = true;
+        if (n == 22) pen.bold = false;
+        if (n == 25) pen.blink = false;
+        if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) pen.fg = n;
+        if (n == 39) pen.fg = -1;
+        if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) pen.bg = n;
+        if (n == 49) pen.bg = -1;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+}
 
 std::string Terminal::Row(int row) const {
     std::string text;
@@ -40,6 +66,7 @@ void Terminal::Put(const std::string& glyph) {
     }
     wrapPending = false;
     glyphs[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)] = glyph;
+    pens[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)] = pen;
     if (x < columns)
         ++x;
     else
@@ -52,9 +79,11 @@ void Terminal::Index() {
         if (y < rows) ++y;
         return;
     }
-    for (int row = top; row < Bottom(); ++row)
+    for (int row = top; row < Bottom(); ++row) {
         glyphs[static_cast<size_t>(row - 1)] = glyphs[static_cast<size_t>(row)];
-    glyphs[static_cast<size_t>(Bottom() - 1)].assign(static_cast<size_t>(columns), " ");
+        pens[static_cast<size_t>(row - 1)] = pens[static_cast<size_t>(row)];
+    }
+    ClearRow(Bottom());
 }
 
 void Terminal::ReverseIndex() {
@@ -63,9 +92,11 @@ void Terminal::ReverseIndex() {
         if (y > 1) --y;
         return;
     }
-    for (int row = Bottom(); row > top; --row)
+    for (int row = Bottom(); row > top; --row) {
         glyphs[static_cast<size_t>(row - 1)] = glyphs[static_cast<size_t>(row - 2)];
-    glyphs[static_cast<size_t>(top - 1)].assign(static_cast<size_t>(columns), " ");
+        pens[static_cast<size_t>(row - 1)] = pens[static_cast<size_t>(row - 2)];
+    }
+    ClearRow(top);
 }
 
 void Terminal::Control(const std::string& parameters, char final) {
@@ -85,25 +116,32 @@ void Terminal::Control(const std::string& parameters, char final) {
             x = std::min(std::max(Number(second, 1), 1), columns);
             break;
         case 'J':
-            for (auto& row : glyphs) row.assign(static_cast<size_t>(columns), " ");
+            for (int row = 1; row <= rows; ++row) ClearRow(row);
             break;
         case 'K':
-            for (int column = x; column <= columns; ++column)
+            for (int column = x; column <= columns; ++column) {
                 glyphs[static_cast<size_t>(y - 1)][static_cast<size_t>(column - 1)] = " ";
+                pens[static_cast<size_t>(y - 1)][static_cast<size_t>(column - 1)] = Erased();
+            }
             break;
         case 'M':  // delete lines: those below in the region move up
         case 'L':  // insert lines: those below in the region move down
             if (y < top || y > Bottom()) break;
             for (int n = Number(first, 1); n > 0; --n) {
-                auto row = glyphs.begin();
                 if (final == 'M') {
-                    glyphs.erase(row + (y - 1));
-                    glyphs.insert(row + (Bottom() - 1),
-                                  std::vector<std::string>(static_cast<size_t>(columns), " "));
+                    glyphs.erase(glyphs.begin() + (y - 1));
+                    pens.erase(pens.begin() + (y - 1));
+                    glyphs.insert(glyphs.begin() + (Bottom() - 1),
+                                  std::vector<std::string>(static_cast<size_t>(columns)));
+                    pens.insert(pens.begin() + (Bottom() - 1), std::vector<Pen>());
+                    ClearRow(Bottom());
                 } else {
-                    glyphs.erase(row + (Bottom() - 1));
+                    glyphs.erase(glyphs.begin() + (Bottom() - 1));
+                    pens.erase(pens.begin() + (Bottom() - 1));
                     glyphs.insert(glyphs.begin() + (y - 1),
-                                  std::vector<std::string>(static_cast<size_t>(columns), " "));
+                                  std::vector<std::string>(static_cast<size_t>(columns)));
+                    pens.insert(pens.begin() + (y - 1), std::vector<Pen>());
+                    ClearRow(y);
                 }
             }
             x = 1;
@@ -115,7 +153,10 @@ void Terminal::Control(const std::string& parameters, char final) {
             x = 1;
             y = 1;
             break;
-        default:  // 'm' and anything else: no effect on the glyphs
+        case 'm':
+            Select(parameters);
+            break;
+        default:  // anything else: no effect on the cells
             break;
     }
 }

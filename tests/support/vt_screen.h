@@ -9,10 +9,21 @@
 
 namespace testvt {
 
+// The colours a cell was drawn in, as SGR set them: an ANSI number
+// (30..37, 90..97; 40..47, 100..107), or -1 for the terminal's default.
+struct Pen {
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool blink = false;
+};
+
 struct Terminal {
     int columns;
     int rows;
     std::vector<std::vector<std::string>> glyphs;  // [row][column], from 0
+    std::vector<std::vector<Pen>> pens;            // each cell's, as glyphs
+    Pen pen;                                       // the one drawing now
     int x = 1, y = 1;                              // cursor, from 1
     bool cursorVisible = true;
     bool autowrap = true;
@@ -31,6 +42,10 @@ struct Terminal {
     void Index();
     void ReverseIndex();
     void Control(const std::string& parameters, char final);
+    void Select(const std::string& parameters);
+    // Erased cells take the background being drawn in, as xterm erases.
+    Pen Erased() const { return Pen{-1, pen.bg, false, false}; }
+    void ClearRow(int row);
 };
 
 }  // namespace testvt
