@@ -113,15 +113,20 @@ const char* TerminalType() {
 
 // Read once, and LC_CTYPE set back to "C" at once: the programs' own case
 // folding and byte tests must not change with the user's locale.
-bool LocaleIsUtf8() {
-    static const bool utf8 = [] {
-        if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-        std::string codeset = nl_langinfo(CODESET);
+const char* LocaleCharset() {
+    static const std::string codeset = [] {
+        if (std::setlocale(LC_CTYPE, "") == nullptr) return std::string("ANSI_X3.4-1968");
+        std::string name = nl_langinfo(CODESET);
         std::setlocale(LC_CTYPE, "C");
-        for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return codeset == "utf-8" || codeset == "utf8";
+        return name;
     }();
-    return utf8;
+    return codeset.c_str();
+}
+
+bool LocaleIsUtf8() {
+    std::string codeset = LocaleCharset();
+    for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return codeset == "utf-8" || codeset == "utf8";
 }
 
 bool SameTerminal(int a, int b) {
@@ -183,6 +188,7 @@ constexpr Services RealServices{
     .catchSignals = signals::InstallHandlers,
     .terminalType = TerminalType,
     .localeIsUtf8 = LocaleIsUtf8,
+    .localeCharset = LocaleCharset,
     .sameTerminal = SameTerminal,
     .giveBackKeys = GiveBackKeys,
     .writeBriefly = WriteBriefly,

@@ -61,6 +61,8 @@ struct Services {
     const char* (*terminalType)();
     // The locale's character set (LC_ALL, LC_CTYPE, LANG) is UTF-8.
     bool (*localeIsUtf8)();
+    // Its name, as nl_langinfo(CODESET) gives it ("ISO-8859-1").
+    const char* (*localeCharset)();
     // Descriptors `a` and `b` are one terminal device.
     bool (*sameTerminal)(int a, int b);
     // Puts `bytes` back into the controlling terminal's input, as if typed
