@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -168,6 +169,19 @@ long WriteBriefly(int fd, const char* data, std::size_t size) {
     return n;
 }
 
+bool StopUntilContinued() {
+    struct sigaction current {};
+    sigset_t blocked;
+    if (sigaction(SIGTTOU, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return false;
+    if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGTTOU) == 1)
+        return false;
+    long before = signals::Continues();
+    // The whole group, as the kernel stops it: the job's other processes
+    // would otherwise go on without it.
+    if (kill(0, SIGTTOU) != 0) return false;
+    return signals::Continues() != before;
+}
+
 constexpr Services RealServices{
     .write = WriteFd,
     .readKeys = ReadStdin,
@@ -192,6 +206,7 @@ constexpr Services RealServices{
     .sameTerminal = SameTerminal,
     .giveBackKeys = GiveBackKeys,
     .writeBriefly = WriteBriefly,
+    .stopUntilContinued = StopUntilContinued,
 };
 
 // Constant-initialised, so a test host installed by a static initialiser

@@ -185,6 +185,7 @@ int getch() {
 void sleep(int seconds) {
     console::FlushStdout();
     console::EndIfStdoutFailed();
+    term::WaitForForeground();
     console::SettleTerminal();
     term::Flush();
     if (!StdinIsTerminal() || State().inputEnded) {

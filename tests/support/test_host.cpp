@@ -63,6 +63,7 @@ struct FakeState {
     bool waitedOnStopped = false;  // one did
     bool inBackground = false;
     bool stoppedByTtou = false;  // the kernel would have stopped the program
+    int stopsUntilFg = 0;        // the program stopped itself to wait for fg
 };
 FakeState Fake;
 
@@ -243,6 +244,14 @@ long FakeWriteBriefly(int fd, const char* data, size_t size) {
     return FakeWrite(fd, data, size);
 }
 
+// The user brings the stopped program back with fg at once.
+bool FakeStopUntilContinued() {
+    ++Fake.stopsUntilFg;
+    Fake.inBackground = false;
+    signals::NoteResume();
+    return true;
+}
+
 constexpr host::Services FakeServices{
     .write = FakeWrite,
     .readKeys = FakeReadKeys,
@@ -267,6 +276,7 @@ constexpr host::Services FakeServices{
     .sameTerminal = FakeSameTerminal,
     .giveBackKeys = FakeGiveBackKeys,
     .writeBriefly = FakeWriteBriefly,
+    .stopUntilContinued = FakeStopUntilContinued,
 };
 
 void Start(int rows, bool stdoutIsScreen, bool hasTerminal) {
@@ -383,6 +393,10 @@ void PutInBackground(bool background) {
 
 bool StoppedByTtou() {
     return Fake.stoppedByTtou;
+}
+
+int StopsUntilFg() {
+    return Fake.stopsUntilFg;
 }
 
 struct termios StdinModes() {

@@ -64,6 +64,9 @@ bool WaitedOnStoppedOutput();
 // noted and fails.
 void PutInBackground(bool background);
 bool StoppedByTtou();
+// How many times the program stopped itself to wait for fg; the test host
+// brings it to the front at once.
+int StopsUntilFg();
 // The modes standard input has now (a terminal's: echo and line editing on
 // until the console changes them).
 struct termios StdinModes();
