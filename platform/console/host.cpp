@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -113,15 +114,20 @@ const char* TerminalType() {
 
 // Read once, and LC_CTYPE set back to "C" at once: the programs' own case
 // folding and byte tests must not change with the user's locale.
-bool LocaleIsUtf8() {
-    static const bool utf8 = [] {
-        if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-        std::string codeset = nl_langinfo(CODESET);
+const char* LocaleCharset() {
+    static const std::string codeset = [] {
+        if (std::setlocale(LC_CTYPE, "") == nullptr) return std::string("ANSI_X3.4-1968");
+        std::string name = nl_langinfo(CODESET);
         std::setlocale(LC_CTYPE, "C");
-        for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return codeset == "utf-8" || codeset == "utf8";
+        return name;
     }();
-    return utf8;
+    return codeset.c_str();
+}
+
+bool LocaleIsUtf8() {
+    std::string codeset = LocaleCharset();
+    for (char& c : codeset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return codeset == "utf-8" || codeset == "utf8";
 }
 
 bool SameTerminal(int a, int b) {
@@ -163,6 +169,19 @@ long WriteBriefly(int fd, const char* data, std::size_t size) {
     return n;
 }
 
+bool StopUntilContinued() {
+    struct sigaction current {};
+    sigset_t blocked;
+    if (sigaction(SIGTTOU, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return false;
+    if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGTTOU) == 1)
+        return false;
+    long before = signals::Continues();
+    // The whole group, as the kernel stops it: the job's other processes
+    // would otherwise go on without it.
+    if (kill(0, SIGTTOU) != 0) return false;
+    return signals::Continues() != before;
+}
+
 constexpr Services RealServices{
     .write = WriteFd,
     .readKeys = ReadStdin,
@@ -183,9 +202,11 @@ constexpr Services RealServices{
     .catchSignals = signals::InstallHandlers,
     .terminalType = TerminalType,
     .localeIsUtf8 = LocaleIsUtf8,
+    .localeCharset = LocaleCharset,
     .sameTerminal = SameTerminal,
     .giveBackKeys = GiveBackKeys,
     .writeBriefly = WriteBriefly,
+    .stopUntilContinued = StopUntilContinued,
 };
 
 // Constant-initialised, so a test host installed by a static initialiser

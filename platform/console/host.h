@@ -61,6 +61,8 @@ struct Services {
     const char* (*terminalType)();
     // The locale's character set (LC_ALL, LC_CTYPE, LANG) is UTF-8.
     bool (*localeIsUtf8)();
+    // Its name, as nl_langinfo(CODESET) gives it ("ISO-8859-1").
+    const char* (*localeCharset)();
     // Descriptors `a` and `b` are one terminal device.
     bool (*sameTerminal)(int a, int b);
     // Puts `bytes` back into the controlling terminal's input, as if typed
@@ -72,6 +74,11 @@ struct Services {
     // the program. Bytes written, or -1 with errno set (EAGAIN: it took
     // nothing in time). Async-signal-safe in the real host.
     long (*writeBriefly)(int fd, const char* data, std::size_t size);
+    // Stops the program's process group as the kernel stops a write from
+    // the background (SIGTTOU) and returns once it was continued (fg, or bg
+    // again). False when nothing stopped it: SIGTTOU ignored or blocked, or
+    // a group the kernel never stops (an orphaned one).
+    bool (*stopUntilContinued)();
 };
 
 constexpr long Interrupted = -2;

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console/clock.h"
 #include "platform/console/console_internal.h"
 #include "platform/console/console_state.h"
 #include "platform/console/cursor_query.h"
 #include "platform/console/host.h"
 #include "platform/console/keydecode.h"
 #include "platform/console/terminal.h"
+#include "platform/console/typed_charset.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ bool ReadMore(int millis) {
         } else {
             keys.assign(buffer, static_cast<size_t>(n));
         }
+        if (StdinIsTerminal() && !host::Current().localeIsUtf8())
+            keys = typed::ToUtf8(keys, host::Current().localeCharset());
         if (!keys.empty()) {
             AppendUndecoded(keys);
             return true;
@@ -108,6 +112,23 @@ int NextCode() {
     int code = State().codes.front();
     State().codes.pop_front();
     return code;
+}
+
+bool CtrlCQueued() {
+    for (int code : State().codes)
+        if (code == dos::KeyCtrlC) return true;
+    return false;
+}
+
+// Reads and decodes what is typed for up to `millis`, ending at once when
+// Ctrl-C comes: that stays queued, for the program's next key read to act
+// on as at any prompt. Other keys stay queued too, typed ahead.
+void WaitTakingKeys(int millis) {
+    long long end = host::NowMillis() + millis;
+    for (long long left = millis;; left = end - host::NowMillis()) {
+        while (!NothingUndecoded()) DecodeFront();
+        if (left <= 0 || CtrlCQueued() || !ReadMore(static_cast<int>(left))) return;
+    }
 }
 
 }  // namespace
@@ -158,12 +179,22 @@ int getch() {
     return code;
 }
 
+// On a terminal a timed message reads keys raw while it waits, so that
+// Ctrl-C there is the key 3, as at a prompt, not the signal that would end
+// the program without a word.
 void sleep(int seconds) {
     console::FlushStdout();
     console::EndIfStdoutFailed();
+    term::WaitForForeground();
     console::SettleTerminal();
     term::Flush();
-    host::Current().sleepSeconds(seconds);
+    if (!StdinIsTerminal() || State().inputEnded) {
+        host::Current().sleepSeconds(seconds);
+        return;
+    }
+    term::KeyMode(true);
+    WaitTakingKeys(seconds * 1000);
+    term::KeyMode(false);
 }
 
 }  // namespace dos

@@ -159,6 +159,39 @@ Decoded DecodeOsc(std::string_view bytes, bool moreMayCome, size_t resumeAt) {
     return moreMayCome ? NeedMore(bytes.size()) : Swallowed(bytes.size());
 }
 
+// The PC keyboard's scan code of the key that types `c` (unshifted, upper
+// case counted as its letter), for Alt with it; 0 when Alt and that key
+// give no DOS code.
+int AltScanFor(char c) {
+    constexpr std::string_view Rows[] = {"qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
+    constexpr int RowStarts[] = {16, 30, 43};
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (size_t row = 0; row < 3; ++row) {
+        size_t at = Rows[row].find(c);
+        if (at != std::string_view::npos) return RowStarts[row] + static_cast<int>(at);
+    }
+    // Alt with the top row is 120 on from 1: 1..9, 0, -, =.
+    constexpr std::string_view TopRow = "1234567890-=";
+    size_t at = TopRow.find(c);
+    if (at != std::string_view::npos) return 120 + static_cast<int>(at);
+    if (c == '\x7f' || c == '\b') return 14;  // Alt+Backspace
+    if (c == '\r') return 28;                 // Alt+Enter
+    return 0;
+}
+
+// Escape with a key right behind it is what terminals send for Alt and that
+// key: an extended key, which line input ignores, so that Alt+A never types
+// an arrow and an A. A key Alt gives nothing with is swallowed; an Escape
+// before a control or a character beyond ASCII is the Escape key.
+bool FollowsAsAlt(char c) {
+    return (c >= 0x20 && c <= 0x7e) || c == '\x7f' || c == '\b' || c == '\r';
+}
+
+Decoded DecodeAlt(char c) {
+    int scan = AltScanFor(c);
+    return scan != 0 ? Extended(2, scan) : Swallowed(2);
+}
+
 int PlainCode(unsigned char byte) {
     // Backspace, however the terminal sends it; a script's line end is Enter.
     if (byte == 127 || byte == dos::KeyBackspace) return dos::KeyBackspace;
@@ -179,6 +212,7 @@ Decoded DecodeKey(std::string_view bytes, bool moreMayCome, size_t resumeAt) {
     if (bytes[1] == '[') return DecodeCsi(bytes, moreMayCome, resumeAt);
     if (bytes[1] == 'O') return DecodeSs3(bytes, moreMayCome);
     if (bytes[1] == ']') return DecodeOsc(bytes, moreMayCome, resumeAt);
+    if (FollowsAsAlt(bytes[1])) return DecodeAlt(bytes[1]);
     return Plain(dos::KeyEscape);
 }
 

@@ -35,6 +35,7 @@ volatile sig_atomic_t Taken = 0;
 volatile sig_atomic_t RestoreDone = 1;
 volatile sig_atomic_t Resized = 0;
 volatile sig_atomic_t Resumed = 0;
+volatile sig_atomic_t ContinueCount = 0;
 
 bool HandlersInstalled = false;
 struct sigaction SuspendAction;
@@ -102,6 +103,7 @@ void OnResize(int) {
 }
 
 void OnContinue(int) {
+    ContinueCount = ContinueCount + 1;
     NoteResume();
 }
 
@@ -240,6 +242,10 @@ bool ResizePending() {
 
 bool ResumePending() {
     return Resumed != 0;
+}
+
+long Continues() {
+    return ContinueCount;
 }
 
 void ClearPending() {

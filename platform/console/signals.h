@@ -41,6 +41,8 @@ void NoteResize();
 void NoteResume();
 bool ResizePending();
 bool ResumePending();
+// How many times the program was continued (SIGCONT) since it started.
+long Continues();
 void ClearPending();
 
 // The program set its modes on the terminal or drew on it: from now on an

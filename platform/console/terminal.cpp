@@ -313,8 +313,19 @@ void KeyMode(bool raw) {
     ApplyModes(modes);
 }
 
+void WaitForForeground() {
+    if (!HasTty()) return;
+    while (Behind()) {
+        if (!host::Current().stopUntilContinued()) return;
+        OweRedraw();
+    }
+}
+
 void Restore() {
     if (signals::Restored() || !State().started) return;
+    // A run that ended behind the shell shows its last screen at fg: a
+    // listing has no key wait that would bring it there.
+    WaitForForeground();
     // The flush may block on a slow or paused terminal; a signal meanwhile
     // must still find the restore undone and do it itself.
     Flush();

@@ -56,6 +56,12 @@ void Settle();
 // Queues the SGR for `attribute` unless the terminal already draws in it.
 void UseAttribute(unsigned char attribute);
 
+// Behind another process group (Ctrl-Z and bg): waits, stopped, until the
+// shell brings the program to the front, where what it must show next (its
+// end, a timed message) is drawn. Returns at once when it is in front, and
+// when nothing can stop it.
+void WaitForForeground();
+
 // Rows of the controlling terminal; with none, LINES; else 25. Kept within
 // the model's MinRows..MaxRows.
 int ScreenRowsFromHost();

@@ -93,6 +93,21 @@ TEST_F(Menu, SavedExtensionLandsInItsSlot) {
     EXPECT_EQ(testhost::SleptSeconds(), 4);
 }
 
+// Ctrl-C typed on the terminal while a refusal is shown for its four
+// seconds is read as the key, as at a prompt (it used to be the signal,
+// which ended the tool without a word): the wait ends at once, "nothing
+// saved", status 1, the file as it was.
+TEST_F(Menu, CtrlCDuringTheRefusalEndsAsAtAPrompt) {
+    dos::SetProgramName("kovacfg");
+    testhost::KeysFromTerminal(true);
+    WriteFile(path, ListerFile());
+    testhost::ScriptKeys("1\r2\r4\r1\r16\r\x03");  // an edit, then slot 16, which is not set
+    EXPECT_EQ(ExitStatusOf([] { KovacfgMain(0, nullptr); }), 1);
+    EXPECT_EQ(testhost::SleptSeconds(), 0);
+    EXPECT_EQ(testhost::TakeStderr(), "kovacfg: nothing saved\n");
+    EXPECT_EQ(ReadFile(path), ListerFile());
+}
+
 struct ReadOnlyEnd {
     const char* name;
     std::string keys;

@@ -3,6 +3,7 @@
 // is drawn again and keeps working; Ctrl-Z gives the shell its terminal back
 // and fg brings the program's screen and keys back at once, also after a
 // key read stopped in the background; a kill ends it while output is stopped.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -186,6 +187,38 @@ TEST_F(TerminalFace, FgAfterAKeyReadStoppedInTheBackgroundDrawsAndReadsRaw) {
         ASSERT_TRUE(RunLine("stty -g >after"));
         EXPECT_EQ(Read("before"), Read("after"));
     }
+}
+
+// A listing sent to the background (Ctrl-Z, bg) drew nothing there and
+// ended behind: at fg nothing of it ever showed. Now it stops itself at its
+// end until fg ("Stopped (tty output)"), then shows its last screen and the
+// totals, ends with status 0 and leaves the shell's modes as they were.
+TEST_F(TerminalFace, ListingSentToTheBackgroundShowsItsEndAtFg) {
+    const std::string big = dir + "/big";
+    std::filesystem::create_directory(big);
+    for (int i = 0; i < 150000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/e%06d", i);
+        close(open((big + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    }
+    StartShell();
+    pid_t pid = 0;
+    ASSERT_NO_FATAL_FAILURE(StartThenStop(ShellQuote(KOVA_BINARY) + " /p /1 big", "e0", &pid));
+    Type("clear; bg");
+    bool stoppedAtItsEnd = false;
+    for (int tries = 0; tries < 120 && !stoppedAtItsEnd; ++tries) {
+        ASSERT_TRUE(RunLine(": waiting"));
+        for (const std::string& row : PaneRows())
+            stoppedAtItsEnd = stoppedAtItsEnd || row.find("(tty output)") != std::string::npos;
+        if (!stoppedAtItsEnd) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ASSERT_TRUE(stoppedAtItsEnd) << "never waited for fg";
+    ASSERT_TRUE(RunLine("clear; fg; echo $? >st", 60000));
+    EXPECT_EQ(Read("st"), "0\n");
+    EXPECT_TRUE(e2e::WaitForText(run, "150,002 files totaling 0 bytes")) << "totals not shown";
+    ASSERT_TRUE(RunLine("stty -g >after"));
+    EXPECT_EQ(Read("before"), Read("after"));
+    std::filesystem::remove_all(big);
 }
 
 // A terminating signal ends the program at once even while the terminal's

@@ -170,15 +170,33 @@ const std::vector<KnownKey>& Table() {
         // A terminal's late answer about its background: never keys.
         {"\x1b]11;rgb:0000/0000/0000\a", {}},
         {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\", {}},
+        // Alt and a key: Escape with the key right behind it.
+        {"\x1b"
+         "a",
+         Scan(30)},
+        {"\x1bQ", Scan(16)},
+        {"\x1bm", Scan(50)},
+        {"\x1b"
+         "5",
+         Scan(124)},
+        {"\x1b/", Scan(53)},
+        {"\x1b\x7f", Scan(14)},
+        {"\x1b!", {}},
     };
     return table;
+}
+
+// What an Escape before it would take as the rest of a sequence or as the
+// key pressed with Alt: printable ASCII, Backspace and Enter.
+bool JoinsAnEscape(char c) {
+    return (c >= 0x20 && c <= 0x7e) || c == '\x7f' || c == '\b' || c == '\r';
 }
 
 // Each input byte below 128 picks a table entry (past the table, none);
 // one from 128 up stands for the ASCII byte 128 below it, which gives its
 // own code but for the few the rule maps. A lone Escape is Escape only when
-// what follows cannot continue it: "[", "O" or "]" right after one is left
-// out.
+// what follows cannot continue it or make it Alt: such a piece right after
+// one is left out.
 void BuildFromTable(std::string_view input, std::string* bytes, std::vector<int>* codes) {
     const std::vector<KnownKey>& table = Table();
     bool afterLoneEscape = false;
@@ -187,7 +205,7 @@ void BuildFromTable(std::string_view input, std::string* bytes, std::vector<int>
         char plain = static_cast<char>(pick - 128);
         if (pick < 128 && pick >= table.size()) continue;
         std::string_view piece = pick < 128 ? table[pick].bytes : std::string_view(&plain, 1);
-        if (afterLoneEscape && (piece[0] == '[' || piece[0] == 'O' || piece[0] == ']')) continue;
+        if (afterLoneEscape && JoinsAnEscape(piece[0])) continue;
         *bytes += piece;
         afterLoneEscape = piece == "\x1b";
         if (pick < 128) {

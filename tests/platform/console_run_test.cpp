@@ -396,21 +396,26 @@ int SentToTheBackground(int, char**) {
 
 // Put in the background while it draws, a program used to go on drawing
 // over the shell, and its restore at the end set modes, which stops a
-// background job (SIGTTOU): it never finished. Now the terminal is left
-// alone; only modes the program left on it are given back.
-TEST_F(ConsoleRun, InTheBackgroundNothingIsDrawnAndTheEndDoesNotStop) {
+// background job (SIGTTOU): it never finished. Then it drew nothing and
+// ended behind, its listing never shown. Now nothing is drawn behind, and
+// at its end it stops itself until fg, draws its last screen from the
+// model there and gives the terminal back; no mode is set from behind.
+TEST_F(ConsoleRun, InTheBackgroundNothingIsDrawnAndTheEndWaitsForFg) {
     for (bool stopAndBg : {true, false}) {
         SCOPED_TRACE(stopAndBg ? "Ctrl-Z, then bg" : "a stop it never saw, then bg");
         StopAndBg = stopAndBg;
         StartOnTerminal({CursorAtHome}, "a");
-        RunAsProgram(SentToTheBackground);
+        EXPECT_EQ(RunAsProgram(SentToTheBackground), 0);
         EXPECT_FALSE(testhost::StoppedByTtou());
+        EXPECT_EQ(testhost::StopsUntilFg(), 1);
         EXPECT_TRUE(Cooked(testhost::StdinModes()));
         std::string sent = testhost::TakeTerminalBytes();
-        if (stopAndBg)
-            EXPECT_EQ(sent, "") << "given back at the stop already";
-        else
-            EXPECT_NE(sent.find("\x1b[?25h"), std::string::npos) << "the terminal given back";
+        size_t redraw = sent.rfind("\x1b[?7l\x1b[r");
+        ASSERT_NE(redraw, std::string::npos) << "not drawn at fg";
+        testvt::Terminal terminal(80, 25);
+        terminal.Play(sent.substr(redraw));
+        EXPECT_EQ(terminal.Row(24), "behind the shell 299");
+        EXPECT_NE(sent.find("\x1b[?25h", redraw), std::string::npos) << "the terminal given back";
     }
 }
 

@@ -55,7 +55,15 @@ TEST(KeyboardDecode, TerminalSequencesBecomeDosCodes) {
         {"Linux console F1", "\x1b[[A", {0, 59, End}},
         {"modifiers do not change the key", "\x1b[1;5A", {0, 72, End}},
         {"lone ESC at the end of input", "\x1b", {27, End}},
-        {"ESC before a plain key", "\x1bq", {27, 'q', End}},
+        {"ESC and a key in one burst is Alt",
+         "\x1bq\x1b"
+         "A\x1bz\x1b"
+         "1\x1b"
+         "0\x1b=",
+         {0, 16, 0, 30, 0, 44, 0, 120, 0, 129, 0, 131, End}},
+        {"Alt with a key DOS gives nothing for", "\x1b!\x1b q", {'q', End}},
+        {"Alt+Backspace and Alt+Enter", "\x1b\x7f\x1b\r", {0, 14, 0, 28, End}},
+        {"ESC before a control or a non-ASCII key", "\x1b\x03\x1b\xc3\xa9", {27, 3, 27, 130, End}},
         {"two ESCs", "\x1b\x1b", {27, 27, End}},
         {"backspace as DEL and as BS", "\x7f\b", {8, 8, End}},
         {"CR and LF are Enter", "\r\n", {13, 13, End}},
@@ -107,6 +115,36 @@ TEST(KeyboardDecode, TypedUtf8IsOneKey) {
             EXPECT_EQ(CodesOf(c.bytes, perRead, true), c.codes) << c.name << ", " << perRead;
             EXPECT_EQ(CodesOf(c.bytes, perRead, false), c.codes) << c.name << ", " << perRead;
         }
+    }
+}
+
+// In a locale that is not UTF-8 a typed byte above 127 is that character
+// set's: é under Latin-1 is 130 (read as UTF-8 it would be Θ, 233), a byte
+// the set lacks (any, in the C locale) is no key. Keys from a pipe stay
+// UTF-8, and so do escape sequences, which every set has as ASCII.
+TEST(KeyboardDecode, TypedBytesOfOtherCharacterSetsBecomeCp437) {
+    struct Case {
+        const char* charset;
+        std::string bytes;
+        bool terminal;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"ISO-8859-1", "\xe9\xc7\xfc", true, {130, 128, 129, End}},
+        {"ISO-8859-1", "a\xa4\xe9\x1b[A", true, {'a', 130, 0, 72, End}},  // ¤ is not in CP437
+        {"ISO-8859-15", "\xa4", true, {End}},                             // € is not either
+        {"KOI8-R", "\x80", true, {196, End}},                             // a box line
+        {"ANSI_X3.4-1968", "x\xe9\xc3\xa9y", true, {'x', 'y', End}},
+        {"ISO-8859-1", "\xc3\xa9", false, {130, End}},  // a pipe's bytes are UTF-8
+    };
+    for (const Case& c : cases) {
+        testhost::StartForTest(25, false);
+        testhost::SetLocaleCharset(c.charset);
+        testhost::KeysFromTerminal(c.terminal);
+        testhost::ScriptKeys(c.bytes);
+        std::vector<int> codes;
+        for (size_t i = 0; i < c.codes.size(); ++i) codes.push_back(dos::getch());
+        EXPECT_EQ(codes, c.codes) << c.charset << ", " << c.bytes;
     }
 }
 

@@ -53,6 +53,7 @@ struct FakeState {
     std::string terminalType = "xterm";
     bool terminalTypeSet = true;
     bool localeUtf8 = true;
+    std::string localeCharset = "UTF-8";
     long modeChanges = 0;
     std::string givenBack;  // a resize that breaks the next key wait
     int answerFd = -1;      // a real descriptor (of /dev/null) the console owns and closes
@@ -62,6 +63,7 @@ struct FakeState {
     bool waitedOnStopped = false;  // one did
     bool inBackground = false;
     bool stoppedByTtou = false;  // the kernel would have stopped the program
+    int stopsUntilFg = 0;        // the program stopped itself to wait for fg
 };
 FakeState Fake;
 
@@ -93,8 +95,9 @@ long FakeWrite(int fd, const char* data, size_t size) {
 }
 
 // The script is all there at once, as a pipe's content would be; after it,
-// the end of input.
-long FakeReadKeys(char* buffer, size_t size, int) {
+// the end of input. A terminal's input never ends: a timed read there
+// waits in vain, its time counted as slept to the nearest second.
+long FakeReadKeys(char* buffer, size_t size, int millis) {
     if (Fake.resizeRows > 0) {
         testhost::ResizeTerminal(Fake.resizeColumns, Fake.resizeRows);
         Fake.resizeRows = 0;
@@ -102,6 +105,10 @@ long FakeReadKeys(char* buffer, size_t size, int) {
     }
     if (Fake.keysPerRead > 0) size = std::min(size, Fake.keysPerRead);
     size_t n = std::min(size, Fake.keys.size() - Fake.keysRead);
+    if (n == 0 && Fake.keysFromTerminal && millis >= 0) {
+        Fake.slept += (millis + 500) / 1000;
+        return -1;
+    }
     std::memcpy(buffer, Fake.keys.data() + Fake.keysRead, n);
     Fake.keysRead += n;
     return static_cast<long>(n);
@@ -215,6 +222,10 @@ bool FakeLocaleIsUtf8() {
     return Fake.localeUtf8;
 }
 
+const char* FakeLocaleCharset() {
+    return Fake.localeCharset.c_str();
+}
+
 host::Status FakeGiveBackKeys(const char* bytes, size_t size) {
     Fake.givenBack.append(bytes, size);
     return host::Done;
@@ -231,6 +242,14 @@ long FakeWriteBriefly(int fd, const char* data, size_t size) {
         return -1;
     }
     return FakeWrite(fd, data, size);
+}
+
+// The user brings the stopped program back with fg at once.
+bool FakeStopUntilContinued() {
+    ++Fake.stopsUntilFg;
+    Fake.inBackground = false;
+    signals::NoteResume();
+    return true;
 }
 
 constexpr host::Services FakeServices{
@@ -253,9 +272,11 @@ constexpr host::Services FakeServices{
     .catchSignals = FakeCatchSignals,
     .terminalType = FakeTerminalType,
     .localeIsUtf8 = FakeLocaleIsUtf8,
+    .localeCharset = FakeLocaleCharset,
     .sameTerminal = FakeSameTerminal,
     .giveBackKeys = FakeGiveBackKeys,
     .writeBriefly = FakeWriteBriefly,
+    .stopUntilContinued = FakeStopUntilContinued,
 };
 
 void Start(int rows, bool stdoutIsScreen, bool hasTerminal) {
@@ -333,6 +354,11 @@ void SetLocaleUtf8(bool utf8) {
     Fake.localeUtf8 = utf8;
 }
 
+void SetLocaleCharset(const char* charset) {
+    Fake.localeCharset = charset;
+    Fake.localeUtf8 = false;
+}
+
 void Suspend() {
     signals::LeaveForStop();
 }
@@ -367,6 +393,10 @@ void PutInBackground(bool background) {
 
 bool StoppedByTtou() {
     return Fake.stoppedByTtou;
+}
+
+int StopsUntilFg() {
+    return Fake.stopsUntilFg;
 }
 
 struct termios StdinModes() {

@@ -44,6 +44,8 @@ void ResizeWhileWaiting(int columns, int rows);
 void SetTerminalType(const char* type);
 // Whether the locale's character set is UTF-8; it is after a start.
 void SetLocaleUtf8(bool utf8);
+// A locale whose character set is `charset` (an iconv name), not UTF-8.
+void SetLocaleCharset(const char* charset);
 // Ctrl-Z as the handler does it up to the stop, and fg after it.
 void Suspend();
 void Resume();
@@ -62,6 +64,9 @@ bool WaitedOnStoppedOutput();
 // noted and fails.
 void PutInBackground(bool background);
 bool StoppedByTtou();
+// How many times the program stopped itself to wait for fg; the test host
+// brings it to the front at once.
+int StopsUntilFg();
 // The modes standard input has now (a terminal's: echo and line editing on
 // until the console changes them).
 struct termios StdinModes();
