@@ -12,6 +12,7 @@
 #include "lister/colortable.h"
 #include "lister/entrylist.h"
 #include "lister/globals.h"
+#include "lister/hints.h"
 #include "lister/listing.h"
 #include "lister/options.h"
 #include "platform/console/clock.h"
@@ -214,6 +215,7 @@ int KovaMain(int argc, char** argv) {
     UpperCase(Path);
     int status = ReadEntries();
     ShowListing();
+    if (ListHead == nullptr) HintDashArgument();
     dos::textattr(start.attribute);
     dos::textcolor(7);
     dos::puts_stdout("\n");

@@ -287,10 +287,28 @@ void PrintRow(const FileEntry* entry) {
     }
 }
 
+constexpr char PathLabel[] = "Path: ";
+
+// A deep folder's path would wrap on the console and push the title away:
+// the drive and its "\" stay, then "...\" and the last components, whole,
+// as many as fit. A last component too long even alone is cut at the edge.
+std::string ConsolePath(const std::string& path) {
+    size_t room = ConsoleLineLimit - (sizeof PathLabel - 1);
+    if (path.size() <= room) return path;
+    std::string head = path.substr(0, path.find('\\') + 1) + "...\\";
+    size_t tail = path.rfind('\\');
+    for (size_t at = tail; at != std::string::npos && at > 0; at = path.rfind('\\', at - 1)) {
+        if (head.size() + path.size() - (at + 1) > room) break;
+        tail = at;
+    }
+    return (head + path.substr(tail + 1)).substr(0, room);
+}
+
 // The path comes from the user's typing: its bytes are shown, never obeyed.
+// Plain text has no edge and keeps it whole.
 void PrintPath() {
-    Piece(ColorFrame, "Path: ");
-    DataPiece(ColorFrame, Path);
+    Piece(ColorFrame, PathLabel);
+    DataPiece(ColorFrame, TextMode ? Path : ConsolePath(Path).c_str());
     EndClearedLine();
 }
 

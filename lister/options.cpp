@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "lister/globals.h"
+#include "lister/hints.h"
 #include "platform/console/console.h"
 #include "platform/console/program.h"
 #include "platform/dosfs/dosfs.h"
@@ -114,10 +115,22 @@ bool IsGnuWord(const char* argument) {
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "--version") == 0;
 }
 
+// Only --help, the word a Linux user types, adds the Linux ways to the
+// help screen; /h shows it as it always was.
+void LinuxWays() {
+    dos::puts_stdout("\nOn Linux:\n");
+    dos::puts_stdout("  kova /usr/bin     - a path that begins with \"/\" is listed as a path\n");
+    dos::puts_stdout("  kova '*.txt'      - quote a wildcard so that kova expands it\n");
+    dos::puts_stdout(
+        "  kova /1           - one column shows the long names beside the DOS names\n");
+    dos::puts_stdout("  man kova          - the whole manual\n");
+}
+
 void AnswerGnuWord(const char* argument) {
-    if (std::strcmp(argument, "--help") == 0)
+    if (std::strcmp(argument, "--help") == 0) {
         Usage();
-    else
+        LinuxWays();
+    } else
         dos::puts_stdout("kova (Korvala) 1.0a\n");
 }
 
@@ -136,6 +149,10 @@ bool IsHostPathArgument(const char* argument) {
     std::size_t lastSlash = text.rfind('/');
     if (lastSlash != 0 && dos::HostDirectoryExists(std::string(text.substr(0, lastSlash)).c_str()))
         return true;
+    // No option has a second "/" after three characters or more
+    // ("/urs/bin", "/does/not/exist"): a mistyped path, "not found".
+    std::size_t secondSlash = text.find('/', 1);
+    if (secondSlash != std::string_view::npos && secondSlash > 3) return true;
     // A mistyped path under a real top-level entry ("/tmp/nothere/x") is
     // "not found", never an option that lists something else.
     std::string first(text.substr(0, text.find('/', 1)));
@@ -160,9 +177,12 @@ int ParseOption(const char* argument, int quiet) {
     }
     if (argument[0] != '/' || IsHostPathArgument(argument)) {
         TakePath(argument, argument[0] == '/');
+        if (!quiet) NotePathArgument(argument);
         return 0;
     }
-    switch (Apply(argument + 1)) {
+    Outcome outcome = Apply(argument + 1);
+    if (outcome != Outcome::Invalid && !quiet) HintOptionTail(argument);
+    switch (outcome) {
         case Outcome::Accepted:
             ++OptCount;
             return 0;
@@ -213,9 +233,11 @@ void FitToStandardOutput() {
 }
 
 int ReadOptions(int argc, char** argv) {
+    ForgetPathArguments();
     for (int i = 1; i < argc; ++i) {
         if (ParseOption(argv[i], 0) == 1) return 1;
     }
+    HintSeveralPaths();
     if (OptCount == 0) ReadEnvOptions();
     FitToStandardOutput();
     return 0;

@@ -25,7 +25,8 @@ void Usage();
 // True when an argument that begins with "/" is an absolute host path
 // rather than an option: "/" alone (the root), or one longer than 3
 // characters that names an existing host entry, holds a second "/" with an
-// existing host directory before its last one, or whose first component
+// existing host directory before its last one, holds a second "/" after a
+// first component of three characters or more, or whose first component
 // names an entry of the root directory.
 bool IsHostPathArgument(const char* argument);
 

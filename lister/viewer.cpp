@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "lister/globals.h"
 #include "lister/lines.h"
@@ -98,17 +99,13 @@ void ReplaceRow(const Viewer& view, int row, int index) {
     PrintTableLine(view, index);
 }
 
-// Five-digit counts would make the text reach column 80, and writing there
-// on the last row scrolls the whole view away; the text stops one short.
+// Writing in column 80 of the last row scrolls the whole view away, so the
+// text stops one short.
 // Blanking behind it clears the longer count of the key before.
 void WriteStatus(const Viewer& view) {
-    char text[128];
-    std::snprintf(text, sizeof text,
-                  "Use Up/Down arrow keys to scroll, space for next screen, q to quit (%03d/%03d)",
-                  view.end, view.lines);
-    text[ScreenWidth - 1] = '\0';
+    std::string text = ViewerStatus(view.end, view.lines);
     dos::gotoxy(1, StatusRow(view));
-    Piece(StatusColor, text);
+    Piece(StatusColor, text.c_str());
     dos::clreol();
 }
 
@@ -222,6 +219,23 @@ void OpenViewer(Viewer& view, int lines) {
 }
 
 }  // namespace
+
+// The counts are what the reader steers by, so they stay whole at any size;
+// the words give way instead. The short form holds two counts of any int.
+std::string ViewerStatus(int end, int lines) {
+    static const char* const Words[] = {
+        "Use Up/Down arrow keys to scroll, space for next screen, q to quit",
+        "Up/Down to scroll, space for next screen, q to quit",
+    };
+    char counts[32];
+    std::snprintf(counts, sizeof counts, " (%03d/%03d)", end, lines);
+    std::string text;
+    for (const char* words : Words) {
+        text = std::string(words) + counts;
+        if (text.size() < ScreenWidth) break;
+    }
+    return text;
+}
 
 void ScrollView(int lines) {
     Viewer view;

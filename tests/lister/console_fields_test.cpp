@@ -216,6 +216,49 @@ TEST(ConsoleFields, ThePathLineIsPrintedWhole) {
     }
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// A path line that reached column 80 wrapped on the console and pushed the
+// title off the screen before the first pause.
+TEST(ConsoleFields, APathLineOfTheConsoleStopsShortOfColumn80) {
+    const std::string six = Repeated("BBBBBBBB\\", 6) + "*.*";
+    std::string deep = "C:\\";
+    for (char c = 'A'; c <= 'T'; ++c) deep += std::string(8, c) + "\\";
+    deep += "*.*";
+    struct Case {
+        std::string path;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"C:\\" + std::string(12, 'A') + "\\" + six, "C:\\" + std::string(12, 'A') + "\\" + six},
+        {"C:\\" + std::string(13, 'A') + "\\" + six, "C:\\...\\" + six},
+        {"C:\\" + std::string(14, 'A') + "\\" + six, "C:\\...\\" + six},
+        {deep,
+         "C:\\...\\NNNNNNNN\\OOOOOOOO\\PPPPPPPP\\QQQQQQQQ\\RRRRRRRR\\SSSSSSSS\\TTTTTTTT\\*.*"},
+        // A pattern too long to stand whole is cut at the edge.
+        {"C:\\DIR\\" + std::string(80, 'X'), "C:\\...\\" + std::string(66, 'X')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FreshLister(25, true);
+        std::strcpy(Path, c.path.c_str());
+        PrintLine(KindPath, nullptr);
+        EXPECT_EQ(Trimmed(1), "Path: " + c.shown);
+        EXPECT_LE(Trimmed(1).size(), 79u);
+        EXPECT_EQ(screen::CursorY(), 2);
+
+        FreshLister(25, false);
+        TextMode = 1;
+        std::strcpy(Path, c.path.c_str());
+        PrintLine(KindPath, nullptr);
+        EXPECT_EQ(testhost::TakeStdout(), "Path: " + c.path + "\n");
+    }
+}
+
 // Typed bytes are data: a backspace or tab in a path shows its glyph.
 TEST(ConsoleFields, ControlBytesInThePathShowTheirGlyphs) {
     FreshLister(25, true);

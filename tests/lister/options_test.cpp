@@ -144,6 +144,14 @@ std::string HelpScreen(int columns) {
            "  /o    - \"Scrolling\" display if larger than one screen\n";
 }
 
+// What --help adds for a Linux user; /h shows the screen as it was.
+const std::string LinuxWays =
+    "\nOn Linux:\n"
+    "  kova /usr/bin     - a path that begins with \"/\" is listed as a path\n"
+    "  kova '*.txt'      - quote a wildcard so that kova expands it\n"
+    "  kova /1           - one column shows the long names beside the DOS names\n"
+    "  man kova          - the whole manual\n";
+
 struct MessageCase {
     std::vector<std::string> args;
     std::string output;
@@ -156,8 +164,8 @@ TEST(Options, HelpAndInvalidOptionsPrintTheirTextsAndListNothing) {
         {{"/2", "/H"}, HelpScreen(2)},  // the default shown is the value so far
         {{"/h", "/x"}, HelpScreen(4)},  // later arguments are not looked at
         {{"/p", "/x"}, "Korvala: x is not a valid option\n\n" + HelpScreen(4)},
-        {{"--help"}, HelpScreen(4)},
-        {{"/3", "--help", "/x"}, HelpScreen(3)},
+        {{"--help"}, HelpScreen(4) + LinuxWays},
+        {{"/3", "--help", "/x"}, HelpScreen(3) + LinuxWays},
         {{"--version"}, "kova (Korvala) 1.0a\n"},
         {{"/5"}, "Korvala: 5 is not a valid option\n\n" + HelpScreen(4)},
         {{"/0"}, "Korvala: 0 is not a valid option\n\n" + HelpScreen(4)},
@@ -202,6 +210,15 @@ TEST(Options, HostMessagesGoToStandardErrorUnderTheProgramName) {
          1,
          "No Files Found.\n\n",
          "kova: cannot read " + tree.root + "/notes.txt: Not a directory\n"},
+        // A mistyped absolute path is "could not look", never an option.
+        {{"/does/not/exist"},
+         1,
+         "No Files Found.\n\n",
+         "kova: cannot read /does: No such file or directory\n"},
+        {{"/urs/bin"},
+         1,
+         "No Files Found.\n\n",
+         "kova: cannot read /urs: No such file or directory\n"},
     };
     SetKova(nullptr);
     for (const auto& c : cases) {
@@ -216,6 +233,75 @@ TEST(Options, HostMessagesGoToStandardErrorUnderTheProgramName) {
         }
         EXPECT_EQ(testhost::TakeStderr(), c.stderrText);
     }
+}
+
+// Shell habits get a line on standard error and nothing else: what is
+// listed, and the status, stay as they were.
+TEST(Options, ShellHabitsGetAHintOnStandardError) {
+    TempTree tree;
+    tree.File("notes.txt");
+    tree.File("a.txt");
+    struct Case {
+        std::vector<std::string> args;
+        bool utf8Locale;
+        std::string hint;  // "" for none
+    };
+    const std::string quote = " is listed; quote a wildcard ('*.txt') so that kova expands it\n";
+    const Case cases[] = {
+        {{"-l"},
+         true,
+         "kova: \"-l\" found nothing: options begin with \"/\" (kova /h lists them)\n"},
+        {{"--all"},
+         true,
+         "kova: \"--all\" found nothing: options begin with \"/\" (kova /h lists them)\n"},
+        {{"notes.txt"}, true, ""},
+        {{"nothing"}, true, ""},  // no "-": plain "No Files Found."
+        {{"/ect"},
+         true,
+         "kova: \"/ect\" was read as the option /e: an option is one letter after \"/\"\n"},
+        {{"/-ect"},
+         true,
+         "kova: \"/-ect\" was read as the option /-e: an option is one letter after \"/\"\n"},
+        {{"/p/t"},
+         true,
+         "kova: \"/p/t\" was read as the option /p: an option is one letter after \"/\"\n"},
+        {{"/dx"}, true, ""},
+        {{"/-dx"}, true, ""},
+        {{"/1"}, true, ""},
+        {{"a.txt", "notes.txt"},
+         true,
+         "kova: 2 paths were given and only the last, \"notes.txt\"," + quote},
+        {{"-a", "-b", "-c"},
+         true,
+         "kova: 3 paths were given and only the last, \"-c\"," + quote +
+             "kova: \"-c\" found nothing: options begin with \"/\" (kova /h lists them)\n"},
+        // The user's bytes never act on the terminal: an escape shows its PC
+        // glyph, a C1 control or a byte that is not UTF-8 "_"; outside a
+        // UTF-8 locale all that is not ASCII is "?".
+        {{"-\x1b[2J\xc2\x9b\xff\xc3\xa9"},
+         true,
+         "kova: \"-\u2190[2J__\u00e9\" found nothing: options begin with \"/\" (kova /h lists "
+         "them)\n"},
+        {{"-\x1b\xc3\xa9\x9b"},
+         false,
+         "kova: \"-???\" found nothing: options begin with \"/\" (kova /h lists them)\n"},
+    };
+    SetKova(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        FreshLister(25, true);
+        testhost::SetLocaleUtf8(c.utf8Locale);
+        dos::SetProgramName("kova");
+        dos::SetHostCurrentDir(tree.root);
+        EXPECT_EQ(RunKova(c.args), 0);
+        EXPECT_EQ(testhost::TakeStderr(), c.hint);
+    }
+    // KOVA's letters are the user's settings, not a typing habit.
+    FreshLister(25, true);
+    SetKova("ect");
+    EXPECT_EQ(RunKova({}), 0);
+    EXPECT_EQ(testhost::TakeStderr(), "");
+    SetKova(nullptr);
 }
 
 struct PathCase {
@@ -277,8 +363,11 @@ TEST(Options, AbsoluteHostPathsAreThePathArgument) {
         {"@/missing", true},    // its parent exists, itself not
         {"@/missing/x", true},  // under an existing root entry: a mistyped path
         {"/tmp/nothere/x", true},
-        {"/zz-no-such-root-entry/x", false},
-        {"/", true},  // the root
+        {"/zz-no-such-root-entry/x", true},  // a second "/" after three characters or more
+        {"/does/not/exist", true},
+        {"/urs/bin", true},
+        {"/ab/x", false},  // two characters before it: an option
+        {"/", true},       // the root
         {"/p", false},
         {"/-d", false},
         {"/dx", false},

@@ -225,13 +225,36 @@ TEST_F(ViewerTest, ShorterCountLeavesNoStaleCharacterInTheStatusLine) {
     EXPECT_EQ(StatusRow(), StatusText(999, 1000));
 }
 
-// A status line reaching column 80 would scroll the whole view up a row.
+// A status line reaching column 80 would scroll the whole view up a row,
+// and one cut there lost the count the reader steers by.
 TEST_F(ViewerTest, FiveDigitCountsDoNotScrollTheViewAway) {
     Build(9994);
     ASSERT_EQ(lines, 10000);
     EXPECT_EQ(View(End), NoExit);
     ExpectView(lines - 24);
-    EXPECT_EQ(StatusRow(), StatusText(10000, 10000).substr(0, 79));
+    EXPECT_EQ(StatusRow(), ViewerStatus(10000, 10000));
+}
+
+// At End in a folder of 100,000 entries the line read "(100010/1000".
+TEST(ViewerStatusLine, KeepsBothCountsWholeAndShortensTheWords) {
+    struct Case {
+        int end, lines;
+        const char* text;
+    };
+    const Case cases[] = {
+        {9999, 10000,
+         "Use Up/Down arrow keys to scroll, space for next screen, q to quit (9999/10000)"},
+        {10000, 10000, "Up/Down to scroll, space for next screen, q to quit (10000/10000)"},
+        {100010, 100010, "Up/Down to scroll, space for next screen, q to quit (100010/100010)"},
+        {1000006, 1000006, "Up/Down to scroll, space for next screen, q to quit (1000006/1000006)"},
+        {2147483647, 2147483647,
+         "Up/Down to scroll, space for next screen, q to quit (2147483647/2147483647)"},
+    };
+    for (const Case& c : cases) {
+        std::string text = ViewerStatus(c.end, c.lines);
+        EXPECT_EQ(text, c.text);
+        EXPECT_LE(text.size(), 79u) << text;
+    }
 }
 
 // Two files of 64 G made the totals line 81 characters long in K: it wrapped
