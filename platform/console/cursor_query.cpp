@@ -4,6 +4,10 @@
 
 #include <termios.h>
 
+#include <cstdlib>
+#include <cstring>
+
+#include "common/cp437.h"
 #include "platform/console/background.h"
 #include "platform/console/clock.h"
 #include "platform/console/console_state.h"
@@ -23,6 +27,12 @@ constexpr long AnswerMillis = 200;
 // when part of it came, at the end when none did. A terminal that never
 // answers costs no more than this, once.
 constexpr long LateAnswerMillis = 1000;
+// How long after the question a multiplexer's colour answer is waited for
+// once the cursor answers came: the outer terminal's round trip, and the
+// whole cost of a start in one that never answers.
+constexpr long MultiplexerColourMillis = 300;
+// ─, the frame's line: of East Asian ambiguous width, as all of them.
+constexpr unsigned char HorizontalLine = 196;
 
 console::AnswerState& State() {
     return console::TheConsole.answer;
@@ -32,12 +42,13 @@ long MillisSinceAsked() {
     return static_cast<long>(host::NowMillis() - State().askedAtMillis);
 }
 
-// Reads the terminal's input through the scanner until the answer came or
+// Reads the terminal's input through the scanner until `done` or
 // `untilMillis` after the question; bytes already there are read even when
 // that time has passed.
-bool ReadAnswerUntil(long untilMillis, std::string* passed) {
+template <typename Done>
+bool ReadUntil(long untilMillis, std::string* passed, Done done) {
     console::AnswerState& state = State();
-    while (state.input.IsOpen() && !state.scanner.Found()) {
+    while (state.input.IsOpen() && !done()) {
         long left = untilMillis - MillisSinceAsked();
         char buffer[64];
         long n = host::Current().readInput(state.input.Get(), buffer, sizeof buffer,
@@ -46,7 +57,40 @@ bool ReadAnswerUntil(long untilMillis, std::string* passed) {
         if (n <= 0) return false;
         state.scanner.Feed(std::string_view(buffer, static_cast<size_t>(n)), passed);
     }
-    return state.scanner.Found();
+    return done();
+}
+
+bool ReadAnswerUntil(long untilMillis, std::string* passed) {
+    return ReadUntil(untilMillis, passed, [] { return State().scanner.Found(); });
+}
+
+// GNU screen answers the cursor questions itself and passes the colour
+// questions on to the outer terminal, so their answers come after the
+// cursor's. (tmux, which also may say TERM=screen, answers them itself.)
+bool ColourAnswerMayLag() {
+    const char* sty = std::getenv("STY");
+    if (sty != nullptr && *sty != '\0') return true;
+    const char* type = host::Current().terminalType();
+    return type != nullptr && std::strncmp(type, "screen", 6) == 0 &&
+           std::getenv("TMUX") == nullptr;
+}
+
+bool ReadColourAnswerUntil(long untilMillis, std::string* passed) {
+    return ReadUntil(untilMillis, passed, [passed] {
+        return State().scanner.Found() && HasColourAnswer(*passed, "11");
+    });
+}
+
+// A line character, then the cursor question again: the column it moved
+// by is the width the terminal draws such characters in. The cells it
+// touched are blanked again, the cursor back where it was.
+std::string WidthProbe() {
+    std::string probe = vt::SaveCursor;
+    probe += cp437::Glyph(HorizontalLine);
+    probe += vt::AskCursorPosition;
+    probe += vt::RestoreCursor;
+    probe += vt::EraseCells(2);
+    return probe;
 }
 
 // `restoreModes`: put back the modes found before the question. Not when
@@ -80,21 +124,40 @@ bool AskCursor(int& x, int& y, std::string* typed) {
     console::AnswerState& state = State();
     state.scanner = CursorAnswerScanner{};
     state.due = false;
+    state.colourDue = false;
+    state.linesWide = false;
     state.askedAtMillis = host::NowMillis();
+    Append(vt::AskCursorColour);
     Append(vt::AskBackground);
     Append(vt::AskCursorPosition);
+    // ASCII stand-ins are drawn anyway where the locale is not UTF-8.
+    bool probe = !AsciiGlyphsOnly();
+    if (probe) {
+        Append(WidthProbe());
+        state.scanner.Expect(2);
+    }
     Flush();
     bool found = ReadAnswerUntil(AnswerMillis, typed);
     // Part of an answer came: the rest is on its way.
-    if (!found && state.scanner.Holding()) found = ReadAnswerUntil(LateAnswerMillis, typed);
-    if (!found) {
-        state.due = true;  // the input stays raw and unechoed until it comes
-        return false;
-    }
+    if (!found && (state.scanner.Holding() || state.scanner.Answers() > 0))
+        found = ReadAnswerUntil(LateAnswerMillis, typed);
+    // The input stays raw and unechoed until what is due comes.
+    if (!found) state.due = true;
+    if (state.scanner.Answers() == 0) return false;
     x = state.scanner.Column();
     y = state.scanner.Row();
+    state.linesWide = probe && found && state.scanner.LastColumn() - x >= 2;
+    if (!found) return true;
+    if (ColourAnswerMayLag() && !ReadColourAnswerUntil(MultiplexerColourMillis, typed)) {
+        state.colourDue = true;
+        return true;
+    }
     CloseInput(true);
     return true;
+}
+
+bool LinesDrawnWide() {
+    return State().linesWide;
 }
 
 void KeepTypedAhead(const std::string& bytes) {
@@ -132,14 +195,19 @@ void ReleaseCursorAnswerStart(std::string* keys) {
 }
 
 void DrainCursorAnswer() {
-    if (!State().due) return;
+    if (!State().due && !State().colourDue) return;
     // Typed after the last key was read: the shell's, given back at the end;
-    // a late background answer is no one's.
+    // a late colour answer is no one's.
     std::string typed;
-    ReadAnswerUntil(LateAnswerMillis, &typed);
+    if (State().colourDue)
+        ReadColourAnswerUntil(LateAnswerMillis, &typed);
+    else
+        ReadAnswerUntil(LateAnswerMillis, &typed);
+    TakeColourAnswer(&typed, "12");
     TakeBackgroundAnswer(&typed);
     State().typedAhead += typed;
     State().due = false;
+    State().colourDue = false;
     CloseInput(true);
 }
 

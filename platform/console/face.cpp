@@ -72,7 +72,28 @@ std::string HomeRegion() {
     return Taller() ? vt::ScrollRegion(1, screen::Rows()) : vt::ResetScrollRegion;
 }
 
+// Blanks row y from column x on in `attribute`: a background of the
+// program's own stops at column 80, the terminal's reaches its edge.
+void EraseFrom(int x, int y, unsigned char attribute) {
+    GoTo(x, y);
+    term::UseAttribute(attribute);
+    if (term::PaintsBackground(attribute))
+        term::Append(vt::EraseCells(ShownColumns() - x + 1));
+    else
+        term::Append(vt::EraseToEndOfRow);
+}
+
+// The row scrolled in at the bottom gets its background once something is
+// drawn on it, or when it is no longer the row the prompt would come on.
+void PaintOwedRow() {
+    int row = State().unpaintedRow;
+    if (row == 0) return;
+    State().unpaintedRow = 0;
+    if (row > HiddenRows()) EraseFrom(1, row, State().unpaintedFill);
+}
+
 void Draw(int x, int y, unsigned char ch, unsigned char attribute) {
+    if (y == State().unpaintedRow) PaintOwedRow();
     GoTo(x, y);
     term::UseAttribute(attribute);
     term::Append(term::ShownGlyph(ch));
@@ -100,6 +121,7 @@ void RepaintStaleRow() {
 }  // namespace
 
 void Reset() {
+    State().scrolledAway = false;
     State().terminalColumns = screen::Columns;
     State().terminalRows = 0;
     Forget();
@@ -112,6 +134,7 @@ void Fit(int columns, int rows) {
 }
 
 void Forget() {
+    State().unpaintedRow = 0;
     State().cursorKnown = false;
     State().staleRow = 0;
     State().screenKnown = false;
@@ -127,23 +150,45 @@ void Glyph(int x, int y, unsigned char ch, unsigned char attribute) {
 // scrolled already, so a row still owed cannot be drawn from it in its old
 // place: it went up one row on both, and is owed there (or gone, off the
 // top).
+// A row in a background of the program's own comes in in the terminal's
+// colours, its background owed (PaintOwedRow).
 void ScrollUp(unsigned char fill) {
+    PaintOwedRow();
     int bottom = screen::Rows();
     if (!State().cursorKnown || State().cursorRow != bottom) term::Append(MoveTo(1, bottom));
-    term::UseAttribute(fill);
+    bool owed = term::PaintsBackground(fill);
+    if (owed)
+        term::UseDefaultColours();
+    else
+        term::UseAttribute(fill);
     term::Append(vt::Index);
     if (State().staleRow > 0) --State().staleRow;
+    if (!owed) return;
+    State().unpaintedRow = bottom;
+    State().unpaintedFill = fill;
+}
+
+// The run's first clear keeps what the terminal showed, as `clear` does:
+// every row it shows goes up into its scrollback, line ends at its bottom
+// row in its own colours, before anything is drawn.
+void ScrollAway() {
+    State().scrolledAway = true;
+    int rows = State().terminalRows > 0 ? State().terminalRows : screen::Rows();
+    term::UseDefaultColours();
+    term::Append(vt::ResetScrollRegion);
+    term::Append(vt::CursorTo(1, rows));
+    for (int row = 1; row <= rows; ++row) term::Append(vt::NewRow);
+    if (Taller()) term::Append(HomeRegion());
 }
 
 // Row by row, never the whole screen at once: tmux and others move a
 // cleared screen into their scrollback, and a viewer redrawing its page
 // would fill it with copies of its title.
 void Clear(unsigned char attribute) {
-    term::UseAttribute(attribute);
-    for (int row = 1; row <= ShownRows(); ++row) {
-        term::Append(vt::CursorTo(1, row));
-        term::Append(vt::EraseToEndOfRow);
-    }
+    if (!State().scrolledAway) ScrollAway();
+    State().unpaintedRow = 0;
+    State().cursorKnown = false;
+    for (int row = HiddenRows() + 1; row <= screen::Rows(); ++row) EraseFrom(1, row, attribute);
     term::Append(vt::CursorHome);
     CursorAt(1, HiddenRows() + 1);
     State().staleRow = 0;
@@ -158,14 +203,20 @@ void ClearToEndOfRow(int x, int y, unsigned char attribute) {
     // From column 1 the whole stale row is blanked: no need to draw it first.
     if (y == State().staleRow && x == 1) State().staleRow = 0;
     RepaintStaleRow();
+    // From column 1 the blanking paints the whole owed row itself.
+    if (y == State().unpaintedRow) {
+        if (x == 1)
+            State().unpaintedRow = 0;
+        else
+            PaintOwedRow();
+    }
     if (!Shown(x, y)) return;
-    GoTo(x, y);
-    term::UseAttribute(attribute);
-    term::Append(vt::EraseToEndOfRow);
+    EraseFrom(x, y, attribute);
 }
 
 void BeforeMove() {
     RepaintStaleRow();
+    PaintOwedRow();
 }
 
 void Repaint(int left, int right, int y) {
@@ -188,12 +239,24 @@ void ScrollBlock(int top, int bottom, int destTop) {
     }
     // Rows deleted or inserted at the region's top, never scrolled out of
     // it: a row scrolled out goes into the scrollback of tmux and others.
+    // Nor is the region's top the screen's: xterm, urxvt, alacritty and
+    // GNU screen keep a row deleted there in their scrollback. The
+    // terminal's top row is drawn again instead.
     int hidden = HiddenRows();
-    term::Append(vt::ScrollRegion(regionTop - hidden, regionBottom - hidden));
-    term::Append(MoveTo(1, regionTop));
+    bool keepTop = regionTop - hidden == 1;
+    if (keepTop && regionBottom - hidden <= 2) {
+        for (int y = regionTop; y <= regionBottom; ++y) Repaint(1, screen::Columns, y);
+        return;
+    }
+    int scrolledTop = keepTop ? regionTop + 1 : regionTop;
+    term::Append(vt::ScrollRegion(scrolledTop - hidden, regionBottom - hidden));
+    term::Append(MoveTo(1, scrolledTop));
     term::Append(up ? vt::DeleteRow : vt::InsertRow);
     term::Append(HomeRegion());
     State().staleRow = up ? bottom : top;
+    // Up: the top row takes the one below it; down: the row below the top
+    // came in blank and takes the top's.
+    if (keepTop) Repaint(1, screen::Columns, up ? regionTop : regionTop + 1);
 }
 
 void Settle() {
@@ -236,6 +299,7 @@ std::string Redraw() {
     out += vt::DefaultAttributes;
     out += HomeRegion();
     State().staleRow = 0;
+    State().unpaintedRow = 0;
     State().screenKnown = true;
     int x = std::min(screen::CursorX(), ShownColumns());
     int y = screen::CursorY();

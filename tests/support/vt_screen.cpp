@@ -1,6 +1,7 @@
 // The test terminal: just enough of a VT100 to play the console's output.
 #include "tests/support/vt_screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace testvt {
@@ -23,14 +24,33 @@ int Number(const std::string& text, int fallback) {
 Terminal::Terminal(int columnCount, int rowCount)
     : columns(columnCount),
       rows(rowCount),
-      glyphs(static_cast<size_t>(rowCount),
-             std::vector<std::string>(static_cast<size_t>(columnCount), " ")) {}
+      cells(static_cast<size_t>(rowCount), std::vector<Cell>(static_cast<size_t>(columnCount))) {}
 
 std::string Terminal::Row(int row) const {
     std::string text;
-    for (const std::string& glyph : glyphs[static_cast<size_t>(row - 1)]) text += glyph;
+    for (const Cell& cell : cells[static_cast<size_t>(row - 1)]) text += cell.glyph;
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
+}
+
+int Terminal::Background(int column, int row) const {
+    return cells[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)].background;
+}
+
+std::vector<Terminal::Cell> Terminal::BlankRow() const {
+    return std::vector<Cell>(static_cast<size_t>(columns), Blank());
+}
+
+// SGR: 0 and 49 the terminal's own background, 40..47 and 100..107 colours.
+void Terminal::Colours(const std::string& parameters) {
+    std::string rest = parameters + ";";
+    for (size_t from = 0, semi; (semi = rest.find(';', from)) != std::string::npos;
+         from = semi + 1) {
+        int n = Number(rest.substr(from, semi - from), 0);
+        if (n == 0 || n == 49) background = -1;
+        if (n >= 40 && n <= 47) background = n - 40;
+        if (n >= 100 && n <= 107) background = n - 100 + 8;
+    }
 }
 
 void Terminal::Put(const std::string& glyph) {
@@ -39,7 +59,7 @@ void Terminal::Put(const std::string& glyph) {
         Index();
     }
     wrapPending = false;
-    glyphs[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)] = glyph;
+    cells[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)] = Cell{glyph, background};
     if (x < columns)
         ++x;
     else
@@ -53,8 +73,8 @@ void Terminal::Index() {
         return;
     }
     for (int row = top; row < Bottom(); ++row)
-        glyphs[static_cast<size_t>(row - 1)] = glyphs[static_cast<size_t>(row)];
-    glyphs[static_cast<size_t>(Bottom() - 1)].assign(static_cast<size_t>(columns), " ");
+        cells[static_cast<size_t>(row - 1)] = cells[static_cast<size_t>(row)];
+    cells[static_cast<size_t>(Bottom() - 1)] = BlankRow();
 }
 
 void Terminal::ReverseIndex() {
@@ -64,8 +84,8 @@ void Terminal::ReverseIndex() {
         return;
     }
     for (int row = Bottom(); row > top; --row)
-        glyphs[static_cast<size_t>(row - 1)] = glyphs[static_cast<size_t>(row - 2)];
-    glyphs[static_cast<size_t>(top - 1)].assign(static_cast<size_t>(columns), " ");
+        cells[static_cast<size_t>(row - 1)] = cells[static_cast<size_t>(row - 2)];
+    cells[static_cast<size_t>(top - 1)] = BlankRow();
 }
 
 void Terminal::Control(const std::string& parameters, char final) {
@@ -85,25 +105,30 @@ void Terminal::Control(const std::string& parameters, char final) {
             x = std::min(std::max(Number(second, 1), 1), columns);
             break;
         case 'J':
-            for (auto& row : glyphs) row.assign(static_cast<size_t>(columns), " ");
+            for (auto& row : cells) row = BlankRow();
             break;
         case 'K':
             for (int column = x; column <= columns; ++column)
-                glyphs[static_cast<size_t>(y - 1)][static_cast<size_t>(column - 1)] = " ";
+                cells[static_cast<size_t>(y - 1)][static_cast<size_t>(column - 1)] = Blank();
+            break;
+        case 'X':  // erase cells from the cursor, which stays
+            for (int column = x; column <= std::min(columns, x + Number(first, 1) - 1); ++column)
+                cells[static_cast<size_t>(y - 1)][static_cast<size_t>(column - 1)] = Blank();
+            break;
+        case 'm':
+            Colours(parameters);
             break;
         case 'M':  // delete lines: those below in the region move up
         case 'L':  // insert lines: those below in the region move down
             if (y < top || y > Bottom()) break;
             for (int n = Number(first, 1); n > 0; --n) {
-                auto row = glyphs.begin();
+                auto row = cells.begin();
                 if (final == 'M') {
-                    glyphs.erase(row + (y - 1));
-                    glyphs.insert(row + (Bottom() - 1),
-                                  std::vector<std::string>(static_cast<size_t>(columns), " "));
+                    cells.erase(row + (y - 1));
+                    cells.insert(cells.begin() + (Bottom() - 1), BlankRow());
                 } else {
-                    glyphs.erase(row + (Bottom() - 1));
-                    glyphs.insert(glyphs.begin() + (y - 1),
-                                  std::vector<std::string>(static_cast<size_t>(columns), " "));
+                    cells.erase(row + (Bottom() - 1));
+                    cells.insert(cells.begin() + (y - 1), BlankRow());
                 }
             }
             x = 1;
@@ -115,7 +140,7 @@ void Terminal::Control(const std::string& parameters, char final) {
             x = 1;
             y = 1;
             break;
-        default:  // 'm' and anything else: no effect on the glyphs
+        default:  // anything else: no effect on the glyphs
             break;
     }
 }
@@ -132,6 +157,12 @@ void Terminal::Play(const std::string& bytes) {
                 if (end >= bytes.size()) return;
                 Control(bytes.substr(i + 2, end - i - 2), bytes[end]);
                 i = end + 1;
+                continue;
+            }
+            if (next == ']') {  // OSC, to BEL or ST: a question or a colour, nothing shown
+                size_t end = bytes.find_first_of("\a\x1b", i + 2);
+                if (end == std::string::npos) return;
+                i = end + (bytes[end] == '\a' ? 1 : 2);
                 continue;
             }
             if (next == 'D') Index();
