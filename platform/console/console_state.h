@@ -48,11 +48,14 @@ struct FaceState {
     // staleRow), so a cell that already holds what is to be drawn is left
     // alone. Before that, rows hold whatever the shell left there.
     bool screenKnown = false;
-    // The row scrolled in at the bottom where a painted background is owed:
-    // left in the terminal's colours until something is drawn on it, so
-    // that the shell's prompt does not come back on a band of it. 0: none.
-    int unpaintedRow = 0;
-    unsigned char unpaintedFill = 7;
+    // Rows owedFrom and below, blanked (cleared, or scrolled in at the
+    // bottom) in a background of the program's own that the terminal does
+    // not show yet: they keep the terminal's colours until something is
+    // drawn on them or below them, so that the shell's prompt and the rows
+    // under a screen that uses fewer do not come back on a band of it.
+    // 0: none owed.
+    int owedFrom = 0;
+    unsigned char owedFill = 7;
     // The run's first clear has scrolled the terminal's rows into its
     // scrollback; later ones erase in place.
     bool scrolledAway = false;

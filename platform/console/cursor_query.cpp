@@ -83,9 +83,12 @@ bool ReadColourAnswerUntil(long untilMillis, std::string* passed) {
 
 // A line character, then the cursor question again: the column it moved
 // by is the width the terminal draws such characters in. The cells it
-// touched are blanked again, the cursor back where it was.
+// touched are blanked again, the cursor back where it was. Autowrap is off
+// (as for the whole run) so that a wide one in the last column cannot wrap
+// and scroll the shell's rows.
 std::string WidthProbe() {
-    std::string probe = vt::SaveCursor;
+    std::string probe = vt::AutowrapOff;
+    probe += vt::SaveCursor;
     probe += cp437::Glyph(HorizontalLine);
     probe += vt::AskCursorPosition;
     probe += vt::RestoreCursor;

@@ -83,17 +83,25 @@ void EraseFrom(int x, int y, unsigned char attribute) {
         term::Append(vt::EraseToEndOfRow);
 }
 
-// The row scrolled in at the bottom gets its background once something is
-// drawn on it, or when it is no longer the row the prompt would come on.
-void PaintOwedRow() {
-    int row = State().unpaintedRow;
-    if (row == 0) return;
-    State().unpaintedRow = 0;
-    if (row > HiddenRows()) EraseFrom(1, row, State().unpaintedFill);
+// Owed rows down to row y get their background: something is drawn on
+// row y, so the screen reaches that far.
+void PaintOwedThrough(int y) {
+    int from = State().owedFrom;
+    if (from == 0 || y < from) return;
+    State().owedFrom = y < screen::Rows() ? y + 1 : 0;
+    for (int row = std::max(from, HiddenRows() + 1); row <= y; ++row)
+        EraseFrom(1, row, State().owedFill);
+}
+
+// Rows from `from` on are blank in `fill` in the model, in the terminal's
+// colours on the terminal.
+void OweFrom(int from, unsigned char fill) {
+    State().owedFrom = from;
+    State().owedFill = fill;
 }
 
 void Draw(int x, int y, unsigned char ch, unsigned char attribute) {
-    if (y == State().unpaintedRow) PaintOwedRow();
+    PaintOwedThrough(y);
     GoTo(x, y);
     term::UseAttribute(attribute);
     term::Append(term::ShownGlyph(ch));
@@ -134,7 +142,7 @@ void Fit(int columns, int rows) {
 }
 
 void Forget() {
-    State().unpaintedRow = 0;
+    State().owedFrom = 0;
     State().cursorKnown = false;
     State().staleRow = 0;
     State().screenKnown = false;
@@ -151,9 +159,9 @@ void Glyph(int x, int y, unsigned char ch, unsigned char attribute) {
 // place: it went up one row on both, and is owed there (or gone, off the
 // top).
 // A row in a background of the program's own comes in in the terminal's
-// colours, its background owed (PaintOwedRow).
+// colours, its background owed. What scrolls up is the screen's: paid.
 void ScrollUp(unsigned char fill) {
-    PaintOwedRow();
+    PaintOwedThrough(screen::Rows());
     int bottom = screen::Rows();
     if (!State().cursorKnown || State().cursorRow != bottom) term::Append(MoveTo(1, bottom));
     bool owed = term::PaintsBackground(fill);
@@ -163,9 +171,7 @@ void ScrollUp(unsigned char fill) {
         term::UseAttribute(fill);
     term::Append(vt::Index);
     if (State().staleRow > 0) --State().staleRow;
-    if (!owed) return;
-    State().unpaintedRow = bottom;
-    State().unpaintedFill = fill;
+    if (owed) OweFrom(bottom, fill);
 }
 
 // The run's first clear keeps what the terminal showed, as `clear` does:
@@ -184,11 +190,23 @@ void ScrollAway() {
 // Row by row, never the whole screen at once: tmux and others move a
 // cleared screen into their scrollback, and a viewer redrawing its page
 // would fill it with copies of its title.
+// A background of the program's own is owed, not painted: rows below what
+// the program then draws keep the terminal's colours.
 void Clear(unsigned char attribute) {
     if (!State().scrolledAway) ScrollAway();
-    State().unpaintedRow = 0;
+    State().owedFrom = 0;
     State().cursorKnown = false;
-    for (int row = HiddenRows() + 1; row <= screen::Rows(); ++row) EraseFrom(1, row, attribute);
+    bool owed = term::PaintsBackground(attribute);
+    if (owed) term::UseDefaultColours();
+    for (int row = HiddenRows() + 1; row <= screen::Rows(); ++row) {
+        if (owed) {
+            GoTo(1, row);
+            term::Append(vt::EraseToEndOfRow);
+        } else {
+            EraseFrom(1, row, attribute);
+        }
+    }
+    if (owed) OweFrom(1, attribute);
     term::Append(vt::CursorHome);
     CursorAt(1, HiddenRows() + 1);
     State().staleRow = 0;
@@ -196,27 +214,24 @@ void Clear(unsigned char attribute) {
 }
 
 void ClearToEndOfRow(int x, int y, unsigned char attribute) {
-    bool blankAlready = State().screenKnown && y != State().staleRow;
+    // An owed row blanked from column 1 is painted by the blanking itself.
+    bool paintsOwedRow = x == 1 && State().owedFrom != 0 && y >= State().owedFrom;
+    PaintOwedThrough(paintsOwedRow ? y - 1 : y);
+    if (paintsOwedRow) State().owedFrom = y < screen::Rows() ? y + 1 : 0;
+    bool blankAlready = !paintsOwedRow && State().screenKnown && y != State().staleRow;
     for (int column = x; blankAlready && column <= screen::Columns; ++column)
         blankAlready = AlreadyShown(column, y, ' ', attribute);
     if (blankAlready) return;
     // From column 1 the whole stale row is blanked: no need to draw it first.
     if (y == State().staleRow && x == 1) State().staleRow = 0;
     RepaintStaleRow();
-    // From column 1 the blanking paints the whole owed row itself.
-    if (y == State().unpaintedRow) {
-        if (x == 1)
-            State().unpaintedRow = 0;
-        else
-            PaintOwedRow();
-    }
     if (!Shown(x, y)) return;
     EraseFrom(x, y, attribute);
 }
 
 void BeforeMove() {
     RepaintStaleRow();
-    PaintOwedRow();
+    PaintOwedThrough(screen::Rows());
 }
 
 void Repaint(int left, int right, int y) {
@@ -299,7 +314,7 @@ std::string Redraw() {
     out += vt::DefaultAttributes;
     out += HomeRegion();
     State().staleRow = 0;
-    State().unpaintedRow = 0;
+    State().owedFrom = 0;
     State().screenKnown = true;
     int x = std::min(screen::CursorX(), ShownColumns());
     int y = screen::CursorY();

@@ -357,8 +357,9 @@ TEST_F(ConsoleRun, FirstClearScrollsTheEarlierOutputIntoTheScrollback) {
         << "a later clear scrolled too";
 }
 
-int DrawLightScreen(int, char**) {
-    testhost::ResizeTerminal(100, 30);  // taller and wider than the screen
+// A listing on a terminal wider and taller than its screen, scrolling.
+int DrawScrollingListing(int, char**) {
+    testhost::ResizeTerminal(100, 30);
     dos::FlushConsole();
     dos::textattr(0x07);
     dos::clrscr();
@@ -369,37 +370,56 @@ int DrawLightScreen(int, char**) {
     return 0;
 }
 
-// On a light background only the 80 x 25 cells of the screen are black:
-// not the columns right of 80 on a wider terminal, nor the rows below it on
-// a taller one, nor the row the shell's prompt comes back on. A dark cursor
-// is made light for the run and given its colour back at the end.
+// A screen that uses its top rows only, as the tool's 25 on a taller
+// terminal: a blank row among them is the screen's, those below are not.
+int DrawTopRows(int, char**) {
+    dos::textattr(0x07);
+    dos::clrscr();
+    dos::cputs("title");
+    dos::gotoxy(1, 3);
+    dos::cputs("menu");
+    dos::gotoxy(1, 5);
+    dos::clreol();
+    return 0;
+}
+
+// On a light background only the cells of the screen are black: not the
+// columns right of 80 on a wider terminal, nor the rows below the screen,
+// nor the row the shell's prompt comes back on. A dark cursor is made
+// light for the run and given its colour back at the end.
 TEST_F(ConsoleRun, LightBackgroundPaintsOnlyTheScreensCells) {
+    struct Case {
+        const char* name;
+        int (*body)(int, char**);
+        int blackRows;  // rows 1.. black to column 80, the rest the terminal's
+    };
+    const std::vector<Case> cases = {
+        {"a listing that scrolls, the prompt's row after it", DrawScrollingListing, 24},
+        {"a screen of five rows", DrawTopRows, 5},
+    };
     KeptVariable kept("COLORFGBG");
     SetVariable("COLORFGBG", nullptr);
-    StartOnTerminal({"\x1b]12;rgb:0/0/0\a\x1b]11;rgb:ffff/ffff/ffff\a" + CursorAtHome});
-    RunAsProgram(DrawLightScreen);
-    std::string bytes = testhost::TakeTerminalBytes();
-    testvt::Terminal terminal(100, 30);
-    terminal.Play(bytes);
-    auto backgrounds = [&](int row, int from, int to) {
-        std::string shown;
-        for (int x = from; x <= to; ++x)
-            shown += terminal.Background(x, row) == 0
-                         ? 'k'
-                         : (terminal.Background(x, row) < 0 ? '.' : '?');
-        return shown;
-    };
-    for (int row = 1; row <= 24; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(backgrounds(row, 1, 80), std::string(80, 'k'));
-        EXPECT_EQ(backgrounds(row, 81, 100), std::string(20, '.'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnTerminal({"\x1b]12;rgb:0/0/0\a\x1b]11;rgb:ffff/ffff/ffff\a" + CursorAtHome});
+        RunAsProgram(c.body);
+        std::string bytes = testhost::TakeTerminalBytes();
+        testvt::Terminal terminal(100, 30);
+        terminal.Play(bytes);
+        for (int row = 1; row <= 30; ++row) {
+            std::string shown;
+            for (int x = 1; x <= 100; ++x) {
+                int background = terminal.Background(x, row);
+                shown += background == 0 ? 'k' : (background < 0 ? '.' : '?');
+            }
+            std::string black = row <= c.blackRows ? std::string(80, 'k') : std::string(80, '.');
+            EXPECT_EQ(shown, black + std::string(20, '.')) << "row " << row;
+        }
+        size_t lightened = bytes.find("\x1b]12;rgb:c0c0/c0c0/c0c0\x1b\\");
+        EXPECT_NE(lightened, std::string::npos) << "the cursor made light";
+        EXPECT_NE(bytes.find("\x1b]12;rgb:0/0/0\x1b\\", lightened), std::string::npos)
+            << "and given back";
     }
-    EXPECT_EQ(backgrounds(25, 1, 100), std::string(100, '.')) << "the prompt's row";
-    for (int row = 26; row <= 30; ++row) EXPECT_EQ(backgrounds(row, 1, 100), std::string(100, '.'));
-    size_t lightened = bytes.find("\x1b]12;rgb:c0c0/c0c0/c0c0\x1b\\");
-    EXPECT_NE(lightened, std::string::npos) << "the cursor made light";
-    EXPECT_NE(bytes.find("\x1b]12;rgb:0/0/0\x1b\\", lightened), std::string::npos)
-        << "and given back";
 }
 
 int DrawYellowGreyAndWhite(int, char**) {
