@@ -103,6 +103,8 @@ struct AnswerState {
     // passes on to the outer terminal, did not yet: the input stays open
     // for it until the end.
     bool colourDue = false;
+    // Key bytes held while it is due: maybe the start of that answer.
+    std::string colourHeld;
     // The terminal draws a line character two cells wide.
     bool linesWide = false;
     // Typed before or around the answer and read by no key wait (standard

@@ -120,6 +120,29 @@ bool OpenInputRaw() {
     return true;
 }
 
+// While the multiplexer's colour answer is due, key bytes from an OSC on
+// are held until it proves to be that answer (taken away) or not (keys).
+void FilterColourAnswer(std::string_view bytes, std::string* keys) {
+    std::string& held = State().colourHeld;
+    held.append(bytes);
+    if (HasColourAnswer(held, "11")) {
+        TakeColourAnswer(&held, "12");
+        TakeBackgroundAnswer(&held);
+        keys->append(held);
+        held.clear();
+        State().colourDue = false;
+        CloseInput(false);
+        return;
+    }
+    // An answer's start may be on its way; a longer run is no answer.
+    constexpr size_t LongestAnswer = 64;
+    size_t start = held.find("\x1b]");
+    if (start == std::string::npos || held.size() - start > LongestAnswer)
+        start = held.back() == '\x1b' ? held.size() - 1 : held.size();
+    keys->append(held, 0, start);
+    held.erase(0, start);
+}
+
 }  // namespace
 
 bool AskCursor(int& x, int& y, std::string* typed) {
@@ -128,6 +151,7 @@ bool AskCursor(int& x, int& y, std::string* typed) {
     state.scanner = CursorAnswerScanner{};
     state.due = false;
     state.colourDue = false;
+    state.colourHeld.clear();
     state.linesWide = false;
     state.askedAtMillis = host::NowMillis();
     Append(vt::AskCursorColour);
@@ -179,10 +203,14 @@ void AwaitCursorAnswer() {
 }
 
 bool CursorAnswerDue() {
-    return State().due;
+    return State().due || State().colourDue;
 }
 
 void FilterCursorAnswer(std::string_view bytes, std::string* keys) {
+    if (!State().due) {
+        FilterColourAnswer(bytes, keys);
+        return;
+    }
     State().scanner.Feed(bytes, keys);
     if (!State().scanner.Found()) return;
     State().due = false;
@@ -190,10 +218,13 @@ void FilterCursorAnswer(std::string_view bytes, std::string* keys) {
 }
 
 bool HoldingCursorAnswerStart() {
+    if (State().colourDue) return !State().colourHeld.empty();
     return State().due && State().scanner.Holding();
 }
 
 void ReleaseCursorAnswerStart(std::string* keys) {
+    keys->append(State().colourHeld);
+    State().colourHeld.clear();
     State().scanner.Release(keys);
 }
 
@@ -202,6 +233,7 @@ void DrainCursorAnswer() {
     // Typed after the last key was read: the shell's, given back at the end;
     // a late colour answer is no one's.
     std::string typed;
+    typed.swap(State().colourHeld);
     if (State().colourDue)
         ReadColourAnswerUntil(LateAnswerMillis, &typed);
     else

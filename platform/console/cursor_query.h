@@ -23,8 +23,9 @@ bool LinesDrawnWide();
 // From now on an answer is due (AskCursor's wait ran out).
 void AwaitCursorAnswer();
 bool CursorAnswerDue();
-// Key bytes read from the terminal while an answer is due: all but the
-// answer's bytes go to *keys.
+// Key bytes read from the terminal while an answer is due (the cursor's,
+// or a multiplexer's late colour answer): all but the answer's bytes go
+// to *keys.
 void FilterCursorAnswer(std::string_view bytes, std::string* keys);
 // What may be the start of the answer is held back; when nothing follows
 // in time it was keys after all.

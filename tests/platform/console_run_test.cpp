@@ -292,6 +292,34 @@ TEST_F(ConsoleRun, ColourAnswersAfterTheCursorAnswersAreReadAndSwallowed) {
     }
 }
 
+// Later still, the colour answer comes among the keys of a program that
+// reads its terminal: taken out, the keys around it kept, a lone Escape
+// still a key.
+TEST_F(ConsoleRun, LateColourAnswerAmongTheKeysIsNoKey) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::vector<int> seen;
+    };
+    const std::vector<Case> cases = {
+        {"between keys", "a\x1b]11;rgb:ffff/ffff/ffff\x1b\\b", {'a', 'b', End}},
+        {"both answers", "\x1b]12;rgb:0/0/0\a\x1b]11;rgb:0/0/0\aq", {'q', End}},
+        {"Escape alone", "\x1b", {27, End}},
+    };
+    KeptVariable keptSty("STY");
+    SetVariable("STY", "1.s");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t perRead : {0, 1}) {
+            StartOnTerminal({"\x1b[7;3R\x1b[7;4R"}, c.keys);
+            testhost::KeyBytesPerRead(perRead);
+            EXPECT_EQ(RunAsProgram(ReadEveryKey), 0);
+            EXPECT_EQ(Saw.keys, c.seen) << perRead;
+            EXPECT_FALSE(term::CursorAnswerDue());
+        }
+    }
+}
+
 int DrawLines(int, char**) {
     dos::cputs("\xDA\xC4\xC4\xBF");  // a frame's top: corner, two lines, corner
     return 0;
