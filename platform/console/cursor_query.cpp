@@ -31,6 +31,10 @@ constexpr long LateAnswerMillis = 1000;
 // once the cursor answers came: the outer terminal's round trip, and the
 // whole cost of a start in one that never answers.
 constexpr long MultiplexerColourMillis = 300;
+// At the end, how long after the question such an answer still due is
+// read away: a short run in an outer terminal that never answers waits no
+// longer than this.
+constexpr long LateColourMillis = 500;
 // ─, the frame's line: of East Asian ambiguous width, as all of them.
 constexpr unsigned char HorizontalLine = 196;
 
@@ -235,7 +239,7 @@ void DrainCursorAnswer() {
     std::string typed;
     typed.swap(State().colourHeld);
     if (State().colourDue)
-        ReadColourAnswerUntil(LateAnswerMillis, &typed);
+        ReadColourAnswerUntil(LateColourMillis, &typed);
     else
         ReadAnswerUntil(LateAnswerMillis, &typed);
     TakeColourAnswer(&typed, "12");

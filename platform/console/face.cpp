@@ -157,9 +157,9 @@ void Glyph(int x, int y, unsigned char ch, unsigned char attribute) {
 // The bottom row always shows; the terminal scrolls with it. The model has
 // scrolled already, so a row still owed cannot be drawn from it in its old
 // place: it went up one row on both, and is owed there (or gone, off the
-// top).
-// A row in a background of the program's own comes in in the terminal's
-// colours, its background owed. What scrolls up is the screen's: paid.
+// top). A row blank in a background of the program's own comes in in the
+// terminal's colours, that background owed; what scrolls up is the
+// screen's, and is painted first.
 void ScrollUp(unsigned char fill) {
     PaintOwedThrough(screen::Rows());
     int bottom = screen::Rows();
@@ -189,9 +189,9 @@ void ScrollAway() {
 
 // Row by row, never the whole screen at once: tmux and others move a
 // cleared screen into their scrollback, and a viewer redrawing its page
-// would fill it with copies of its title.
-// A background of the program's own is owed, not painted: rows below what
-// the program then draws keep the terminal's colours.
+// would fill it with copies of its title. A background of the program's
+// own is owed, not painted: rows below what the program then draws keep
+// the terminal's colours.
 void Clear(unsigned char attribute) {
     if (!State().scrolledAway) ScrollAway();
     State().owedFrom = 0;
