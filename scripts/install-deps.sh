@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever is missing: the build tools (CMake
 # 3.20+, make and a C++20 compiler: g++ 12 or clang 14) by default; with
-# --test also what the tests need (GoogleTest, tmux, groff, clang with
-# libFuzzer, clang-format, lintian).
+# --test also what the tests need (GoogleTest, tmux, GNU screen, groff, clang
+# with libFuzzer, clang-format, lintian).
 # zsh and fish come with --test too, for the syntax check of their completions.
 # Nothing already there is installed again. Where it cannot install (no apt-get, not root and no
 # sudo), it names the packages to install and fails.
@@ -36,6 +36,7 @@ has_compiler || missing g++ "a C++20 compiler: g++ 12 or newer"
 if [ "$tests" -eq 1 ]; then
     [ -f /usr/include/gtest/gtest.h ] || missing libgtest-dev "GoogleTest"
     command -v tmux >/dev/null || missing tmux "the terminal tests"
+    command -v screen >/dev/null || missing screen "the GNU screen run of the terminal tests"
     command -v groff >/dev/null || missing groff-base "the manual-page check"
     command -v clang++ >/dev/null || missing clang "the fuzz targets"
     has_fuzzer || missing libclang-rt-dev "libFuzzer for the fuzz targets"

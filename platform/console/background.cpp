@@ -12,7 +12,8 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view AnswerStart = "\x1b]11;";
+// OSC: what a colour answer begins with, before its number.
+constexpr const char* AnswerIntroducer = "\x1b]";
 
 // One of rgb:'s fields, 1..4 hex digits, as 0..1.
 std::optional<double> Channel(std::string_view digits) {
@@ -64,19 +65,33 @@ std::optional<bool> LightFromRgb(std::string_view text) {
 
 }  // namespace
 
-std::optional<bool> TakeBackgroundAnswer(std::string* bytes) {
+std::optional<bool> TakeColourAnswer(std::string* bytes, std::string_view code,
+                                     std::string* colour) {
+    const std::string start = AnswerIntroducer + std::string(code) + ";";
     std::optional<bool> light;
-    for (size_t start = bytes->find(AnswerStart); start != std::string::npos;
-         start = bytes->find(AnswerStart, start)) {
-        size_t body = start + AnswerStart.size();
+    for (size_t at = bytes->find(start); at != std::string::npos; at = bytes->find(start, at)) {
+        size_t body = at + start.size();
         size_t bell = bytes->find('\a', body);
         size_t st = bytes->find("\x1b\\", body);
         size_t end = std::min(bell, st);
         if (end == std::string::npos) break;  // cut off: left as it came
-        light = LightFromRgb(std::string_view(*bytes).substr(body, end - body));
-        bytes->erase(start, end + (end == bell ? 1 : 2) - start);
+        std::string_view text = std::string_view(*bytes).substr(body, end - body);
+        light = LightFromRgb(text);
+        if (colour != nullptr) colour->assign(text);
+        bytes->erase(at, end + (end == bell ? 1 : 2) - at);
     }
     return light;
+}
+
+std::optional<bool> TakeBackgroundAnswer(std::string* bytes) {
+    return TakeColourAnswer(bytes, "11");
+}
+
+bool HasColourAnswer(const std::string& bytes, std::string_view code) {
+    std::string copy = bytes;
+    size_t before = copy.size();
+    (void)TakeColourAnswer(&copy, code);
+    return copy.size() < before;
 }
 
 std::optional<bool> LightFromColorFgBg(const char* value) {

@@ -98,8 +98,8 @@ int FormatAndWrite(void (*write)(std::string_view), const char* format, va_list 
     return length;
 }
 
-void SettleTerminal() {
-    if (term::HasTty()) face::Settle();
+void SettleTerminal(bool forKeys) {
+    if (term::HasTty()) face::Settle(forKeys);
 }
 
 void ResetConsoleTerminal() {
@@ -132,6 +132,28 @@ void LandStdoutByte(unsigned char ch, bool acts, bool tty) {
     }
 }
 
+namespace {
+
+// The colour answers (among what was typed around the cursor's) or
+// COLORFGBG decide the background; NO_COLOR (no-color.org: set and not
+// empty) takes every colour from a listing. The tool's screen is about
+// colours, so it keeps them.
+void TakeColours(std::string* typed, bool fullScreen) {
+    std::string cursorColour;
+    std::optional<bool> lightCursor = term::TakeColourAnswer(typed, "12", &cursorColour);
+    std::optional<bool> light = term::TakeBackgroundAnswer(typed);
+    if (!light) light = term::LightFromColorFgBg(std::getenv("COLORFGBG"));
+    const char* noColor = std::getenv("NO_COLOR");
+    bool noColour = !fullScreen && noColor != nullptr && *noColor != '\0';
+    term::SetLightBackground(term::HasTty() && light.value_or(false));
+    term::SetNoColour(noColour);
+    // A dark cursor would vanish on the black the light background forces.
+    if (term::HasTty() && light.value_or(false) && !noColour && lightCursor == false)
+        term::LightenCursor(cursorColour);
+}
+
+}  // namespace
+
 void StartForRealRun(bool fullScreen) {
     host::TakeClosedStandardDescriptors();
     term::StartRealRun(fullScreen);
@@ -142,14 +164,8 @@ void StartForRealRun(bool fullScreen) {
         x = 1;
         y = rows;
     }
-    // The background's answer comes before the cursor's, among what was typed.
-    std::optional<bool> light = term::TakeBackgroundAnswer(&typed);
-    if (!light) light = term::LightFromColorFgBg(std::getenv("COLORFGBG"));
-    term::SetLightBackground(term::HasTty() && light.value_or(false));
-    // NO_COLOR (no-color.org): set and not empty. The tool's screen is about
-    // colours, so only a listing gives them up.
-    const char* noColor = std::getenv("NO_COLOR");
-    term::SetNoColour(!fullScreen && noColor != nullptr && *noColor != '\0');
+    if (term::LinesDrawnWide()) term::UseAsciiGlyphs();
+    TakeColours(&typed, fullScreen);
     screen::ModelReset(rows, x, y);
     ResetConsoleTerminal();
     term::Append(face::Start());

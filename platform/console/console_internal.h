@@ -22,8 +22,9 @@ void EndIfStdoutFailed();
 int FormatAndWrite(void (*write)(std::string_view), const char* format, va_list args);
 
 // Makes the terminal show exactly the model, its cursor included: before a
-// key wait, a pause, the end.
-void SettleTerminal();
+// key wait or a pause (`forKeys`), and at the end, where rows blank in a
+// background of the program's own may stay in the terminal's colours.
+void SettleTerminal(bool forKeys = false);
 // Forgets what the terminal shows (a new start, or a terminal drawn on by
 // something else): the next drawing moves the cursor first and skips
 // nothing.

@@ -48,6 +48,17 @@ struct FaceState {
     // staleRow), so a cell that already holds what is to be drawn is left
     // alone. Before that, rows hold whatever the shell left there.
     bool screenKnown = false;
+    // Rows owedFrom and below, blanked (cleared, or scrolled in at the
+    // bottom) in a background of the program's own that the terminal does
+    // not show yet: they keep the terminal's colours until something is
+    // drawn on them or below them, so that the shell's prompt and the rows
+    // under a screen that uses fewer do not come back on a band of it.
+    // 0: none owed.
+    int owedFrom = 0;
+    unsigned char owedFill = 7;
+    // The run's first clear has scrolled the terminal's rows into its
+    // scrollback; later ones erase in place.
+    bool scrolledAway = false;
 };
 
 // terminal.cpp: console output on its way to the terminal, and its modes.
@@ -68,6 +79,10 @@ struct TerminalState {
     bool lightBackground = false;
     // NO_COLOR, for a listing: no colour is sent at all.
     bool noColour = false;
+    // A dark cursor made light for the run (OSC 12), and the sequence that
+    // gives the terminal its own colour back; both empty when untouched.
+    std::string lightCursor;
+    std::string givenCursor;
     int ttyFd = -1;  // the host's descriptor for the terminal; -1: none
     std::string pending;
     int drawnAttribute = -1;  // what the terminal draws in now; -1 unknown
@@ -84,6 +99,14 @@ struct AnswerState {
     // come, so that a late one is not printed on the screen.
     host::FdHandle input;
     long long askedAtMillis = 0;
+    // The cursor answers came but the background's, which a multiplexer
+    // passes on to the outer terminal, did not yet: the input stays open
+    // for it until the end.
+    bool colourDue = false;
+    // Key bytes held while it is due: maybe the start of that answer.
+    std::string colourHeld;
+    // The terminal draws a line character two cells wide.
+    bool linesWide = false;
     // Typed before or around the answer and read by no key wait (standard
     // input is elsewhere, or the program had ended): given back at the end.
     std::string typedAhead;

@@ -47,9 +47,12 @@ bool CursorAnswerScanner::Take(char c) {
                 return partColumn_ <= Largest;
             }
             if (c != 'R' || partColumn_ < 0) return false;
-            row_ = partRow_;
-            column_ = partColumn_;
-            found_ = true;
+            if (answers_++ == 0) {
+                row_ = partRow_;
+                column_ = partColumn_;
+            }
+            lastColumn_ = partColumn_;
+            found_ = answers_ >= expected_;
             state_ = State::Idle;
             held_.clear();
             return true;
@@ -60,12 +63,13 @@ bool CursorAnswerScanner::Take(char c) {
 bool CursorAnswerScanner::Feed(std::string_view bytes, std::string* passed) {
     for (char c : bytes) {
         if (found_) {
-            // One answer was asked for; what follows it is ordinary input.
+            // What follows the answers asked for is ordinary input.
             passed->push_back(c);
             continue;
         }
+        int answersBefore = answers_;
         if (Take(c)) {
-            if (!found_) held_.push_back(c);
+            if (answers_ == answersBefore) held_.push_back(c);
             continue;
         }
         // Not an answer after all: what was held is input, and this byte may

@@ -18,16 +18,23 @@ class CursorAnswerScanner {
     // or not; this gives it up as ordinary bytes.
     void Release(std::string* passed);
     bool Holding() const { return !held_.empty(); }
+    // How many answers make it found: the start-up asks twice, the second
+    // time after a line character, to learn how wide the terminal draws it.
+    void Expect(int answers) { expected_ = answers; }
     bool Found() const { return found_; }
+    int Answers() const { return answers_; }
+    // The first answer's row and column, and the last answer's column.
     int Row() const { return row_; }
     int Column() const { return column_; }
+    int LastColumn() const { return lastColumn_; }
 
   private:
     enum class State { Idle, Escape, Bracket, Row, Column };
     bool Take(char c);
     State state_ = State::Idle;
     std::string held_;
-    int row_ = 0, column_ = 0;
+    int row_ = 0, column_ = 0, lastColumn_ = 0;
+    int expected_ = 1, answers_ = 0;
     int partRow_ = 0, partColumn_ = 0;
     bool found_ = false;
 };

@@ -13,12 +13,19 @@ namespace term {
 // answer that comes after the wait is still due: it is taken out of the key
 // bytes (FilterCursorAnswer) or drained at the end, never left in the
 // terminal's input for the next program.
+// With it go the questions for the background and cursor colours (their
+// answers left in *typed for TakeColourAnswer) and, on a UTF-8 terminal,
+// the width probe (LinesDrawnWide). False when no cursor answer came.
 bool AskCursor(int& x, int& y, std::string* typed);
+// The terminal draws the line characters two cells wide (East Asian
+// ambiguous width): they need the ASCII stand-ins.
+bool LinesDrawnWide();
 // From now on an answer is due (AskCursor's wait ran out).
 void AwaitCursorAnswer();
 bool CursorAnswerDue();
-// Key bytes read from the terminal while an answer is due: all but the
-// answer's bytes go to *keys.
+// Key bytes read from the terminal while an answer is due (the cursor's,
+// or a multiplexer's late colour answer): all but the answer's bytes go
+// to *keys.
 void FilterCursorAnswer(std::string_view bytes, std::string* keys);
 // What may be the start of the answer is held back; when nothing follows
 // in time it was keys after all.

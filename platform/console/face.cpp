@@ -72,7 +72,36 @@ std::string HomeRegion() {
     return Taller() ? vt::ScrollRegion(1, screen::Rows()) : vt::ResetScrollRegion;
 }
 
+// Blanks row y from column x on in `attribute`: a background of the
+// program's own stops at column 80, the terminal's reaches its edge.
+void EraseFrom(int x, int y, unsigned char attribute) {
+    GoTo(x, y);
+    term::UseAttribute(attribute);
+    if (term::PaintsBackground(attribute))
+        term::Append(vt::EraseCells(ShownColumns() - x + 1));
+    else
+        term::Append(vt::EraseToEndOfRow);
+}
+
+// Owed rows down to row y get their background: something is drawn on
+// row y, so the screen reaches that far.
+void PaintOwedThrough(int y) {
+    int from = State().owedFrom;
+    if (from == 0 || y < from) return;
+    State().owedFrom = y < screen::Rows() ? y + 1 : 0;
+    for (int row = std::max(from, HiddenRows() + 1); row <= y; ++row)
+        EraseFrom(1, row, State().owedFill);
+}
+
+// Rows from `from` on are blank in `fill` in the model, in the terminal's
+// colours on the terminal.
+void OweFrom(int from, unsigned char fill) {
+    State().owedFrom = from;
+    State().owedFill = fill;
+}
+
 void Draw(int x, int y, unsigned char ch, unsigned char attribute) {
+    PaintOwedThrough(y);
     GoTo(x, y);
     term::UseAttribute(attribute);
     term::Append(term::ShownGlyph(ch));
@@ -100,6 +129,7 @@ void RepaintStaleRow() {
 }  // namespace
 
 void Reset() {
+    State().scrolledAway = false;
     State().terminalColumns = screen::Columns;
     State().terminalRows = 0;
     Forget();
@@ -112,6 +142,7 @@ void Fit(int columns, int rows) {
 }
 
 void Forget() {
+    State().owedFrom = 0;
     State().cursorKnown = false;
     State().staleRow = 0;
     State().screenKnown = false;
@@ -126,24 +157,56 @@ void Glyph(int x, int y, unsigned char ch, unsigned char attribute) {
 // The bottom row always shows; the terminal scrolls with it. The model has
 // scrolled already, so a row still owed cannot be drawn from it in its old
 // place: it went up one row on both, and is owed there (or gone, off the
-// top).
+// top). A row blank in a background of the program's own comes in in the
+// terminal's colours, that background owed; what scrolls up is the
+// screen's, and is painted first.
 void ScrollUp(unsigned char fill) {
+    PaintOwedThrough(screen::Rows());
     int bottom = screen::Rows();
     if (!State().cursorKnown || State().cursorRow != bottom) term::Append(MoveTo(1, bottom));
-    term::UseAttribute(fill);
+    bool owed = term::PaintsBackground(fill);
+    if (owed)
+        term::UseDefaultColours();
+    else
+        term::UseAttribute(fill);
     term::Append(vt::Index);
     if (State().staleRow > 0) --State().staleRow;
+    if (owed) OweFrom(bottom, fill);
+}
+
+// The run's first clear keeps what the terminal showed, as `clear` does:
+// every row it shows goes up into its scrollback, line ends at its bottom
+// row in its own colours, before anything is drawn.
+void ScrollAway() {
+    State().scrolledAway = true;
+    int rows = State().terminalRows > 0 ? State().terminalRows : screen::Rows();
+    term::UseDefaultColours();
+    term::Append(vt::ResetScrollRegion);
+    term::Append(vt::CursorTo(1, rows));
+    for (int row = 1; row <= rows; ++row) term::Append(vt::NewRow);
+    if (Taller()) term::Append(HomeRegion());
 }
 
 // Row by row, never the whole screen at once: tmux and others move a
 // cleared screen into their scrollback, and a viewer redrawing its page
-// would fill it with copies of its title.
+// would fill it with copies of its title. A background of the program's
+// own is owed, not painted: rows below what the program then draws keep
+// the terminal's colours.
 void Clear(unsigned char attribute) {
-    term::UseAttribute(attribute);
-    for (int row = 1; row <= ShownRows(); ++row) {
-        term::Append(vt::CursorTo(1, row));
-        term::Append(vt::EraseToEndOfRow);
+    if (!State().scrolledAway) ScrollAway();
+    State().owedFrom = 0;
+    State().cursorKnown = false;
+    bool owed = term::PaintsBackground(attribute);
+    if (owed) term::UseDefaultColours();
+    for (int row = HiddenRows() + 1; row <= screen::Rows(); ++row) {
+        if (owed) {
+            GoTo(1, row);
+            term::Append(vt::EraseToEndOfRow);
+        } else {
+            EraseFrom(1, row, attribute);
+        }
     }
+    if (owed) OweFrom(1, attribute);
     term::Append(vt::CursorHome);
     CursorAt(1, HiddenRows() + 1);
     State().staleRow = 0;
@@ -151,7 +214,11 @@ void Clear(unsigned char attribute) {
 }
 
 void ClearToEndOfRow(int x, int y, unsigned char attribute) {
-    bool blankAlready = State().screenKnown && y != State().staleRow;
+    // An owed row blanked from column 1 is painted by the blanking itself.
+    bool paintsOwedRow = x == 1 && State().owedFrom != 0 && y >= State().owedFrom;
+    PaintOwedThrough(paintsOwedRow ? y - 1 : y);
+    if (paintsOwedRow) State().owedFrom = y < screen::Rows() ? y + 1 : 0;
+    bool blankAlready = !paintsOwedRow && State().screenKnown && y != State().staleRow;
     for (int column = x; blankAlready && column <= screen::Columns; ++column)
         blankAlready = AlreadyShown(column, y, ' ', attribute);
     if (blankAlready) return;
@@ -159,13 +226,12 @@ void ClearToEndOfRow(int x, int y, unsigned char attribute) {
     if (y == State().staleRow && x == 1) State().staleRow = 0;
     RepaintStaleRow();
     if (!Shown(x, y)) return;
-    GoTo(x, y);
-    term::UseAttribute(attribute);
-    term::Append(vt::EraseToEndOfRow);
+    EraseFrom(x, y, attribute);
 }
 
 void BeforeMove() {
     RepaintStaleRow();
+    PaintOwedThrough(screen::Rows());
 }
 
 void Repaint(int left, int right, int y) {
@@ -188,16 +254,29 @@ void ScrollBlock(int top, int bottom, int destTop) {
     }
     // Rows deleted or inserted at the region's top, never scrolled out of
     // it: a row scrolled out goes into the scrollback of tmux and others.
+    // Nor is the region's top the screen's: xterm, urxvt, alacritty and
+    // GNU screen keep a row deleted there in their scrollback. The
+    // terminal's top row is drawn again instead.
     int hidden = HiddenRows();
-    term::Append(vt::ScrollRegion(regionTop - hidden, regionBottom - hidden));
-    term::Append(MoveTo(1, regionTop));
+    bool keepTop = regionTop - hidden == 1;
+    if (keepTop && regionBottom - hidden <= 2) {
+        for (int y = regionTop; y <= regionBottom; ++y) Repaint(1, screen::Columns, y);
+        return;
+    }
+    int scrolledTop = keepTop ? regionTop + 1 : regionTop;
+    term::Append(vt::ScrollRegion(scrolledTop - hidden, regionBottom - hidden));
+    term::Append(MoveTo(1, scrolledTop));
     term::Append(up ? vt::DeleteRow : vt::InsertRow);
     term::Append(HomeRegion());
     State().staleRow = up ? bottom : top;
+    // Up: the top row takes the one below it; down: the row below the top
+    // came in blank and takes the top's.
+    if (keepTop) Repaint(1, screen::Columns, up ? regionTop : regionTop + 1);
 }
 
-void Settle() {
+void Settle(bool forKeys) {
     RepaintStaleRow();
+    if (forKeys) PaintOwedThrough(screen::Rows());
     int x = std::min(screen::CursorX(), ShownColumns());
     int y = screen::CursorY();
     if (Shown(x, y)) GoTo(x, y);
@@ -236,6 +315,7 @@ std::string Redraw() {
     out += vt::DefaultAttributes;
     out += HomeRegion();
     State().staleRow = 0;
+    State().owedFrom = 0;
     State().screenKnown = true;
     int x = std::min(screen::CursorX(), ShownColumns());
     int y = screen::CursorY();

@@ -42,8 +42,11 @@ void Repaint(int left, int right, int y);
 // column 1 comes there first.
 void ScrollBlock(int top, int bottom, int destTop);
 // The terminal shows exactly the model, its cursor where the model's is (or
-// as near as a narrow terminal allows): before a key wait, at the end.
-void Settle();
+// as near as a narrow terminal allows): before a key wait, at the end. Rows
+// blank in a background of the program's own are still owed at the end, so
+// that the shell's prompt comes back in the terminal's colours; before a
+// key wait (`forKeys`) the user looks at the screen, and they are painted.
+void Settle(bool forKeys);
 
 // What starts a terminal on this face: autowrap off and, on a terminal
 // taller than the model, scrolling kept to the model's rows.

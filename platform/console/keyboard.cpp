@@ -171,7 +171,7 @@ int getch() {
     console::FlushStdout();
     console::EndIfStdoutFailed();
     term::FollowTerminalHeight();
-    console::SettleTerminal();
+    console::SettleTerminal(true);
     term::Flush();
     term::KeyMode(true);
     int code = NextCode();
@@ -186,7 +186,7 @@ void sleep(int seconds) {
     console::FlushStdout();
     console::EndIfStdoutFailed();
     term::WaitForForeground();
-    console::SettleTerminal();
+    console::SettleTerminal(true);
     term::Flush();
     if (!StdinIsTerminal() || State().inputEnded) {
         host::Current().sleepSeconds(seconds);

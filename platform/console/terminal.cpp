@@ -154,6 +154,8 @@ void Open() {
     state.controlling = state.ttyFd >= 0;
     state.pending.clear();
     state.drawnAttribute = -1;
+    state.lightCursor.clear();
+    state.givenCursor.clear();
     signals::ClearPending();
     face::Reset();
     if (state.ttyFd >= 0)
@@ -219,6 +221,21 @@ const char* ShownGlyph(unsigned char byte) {
     return State().asciiOnly ? cp437::AsciiGlyph(byte) : cp437::Glyph(byte);
 }
 
+bool AsciiGlyphsOnly() {
+    return State().asciiOnly;
+}
+
+void UseAsciiGlyphs() {
+    State().asciiOnly = true;
+}
+
+void LightenCursor(const std::string& given) {
+    // DOS's own cursor colour: light grey, as the text it blinks on.
+    State().lightCursor = vt::CursorColour("rgb:c0c0/c0c0/c0c0");
+    State().givenCursor = vt::CursorColour(given);
+    Append(State().lightCursor);
+}
+
 bool InBackground() {
     return State().startedInBackground;
 }
@@ -243,7 +260,8 @@ void Redraw() {
     signals::ClearPending();
     face::Fit(host::Current().terminalColumns(state.ttyFd),
               host::Current().terminalRows(state.ttyFd));
-    state.pending = face::Redraw();
+    // A stop gave the terminal back with the shell's cursor colour.
+    state.pending = state.lightCursor + face::Redraw();
     state.drawnAttribute = -1;
 }
 
@@ -272,6 +290,16 @@ void UseAttribute(unsigned char attribute) {
     if (!HasTty() || State().drawnAttribute == attribute) return;
     State().drawnAttribute = attribute;
     Append(SgrFor(attribute));
+}
+
+void UseDefaultColours() {
+    if (!HasTty()) return;
+    State().drawnAttribute = -1;
+    Append(vt::DefaultAttributes);
+}
+
+bool PaintsBackground(unsigned char attribute) {
+    return !State().noColour && (State().lightBackground || (attribute & 0x70) != 0);
 }
 
 // What is not a positive number counts as unset; a huge one is only ever
@@ -328,6 +356,7 @@ void Restore() {
     WaitForForeground();
     // The flush may block on a slow or paused terminal; a signal meanwhile
     // must still find the restore undone and do it itself.
+    Append(State().givenCursor);
     Flush();
     signals::MarkRestored();
     GiveBackTypedKeys();

@@ -38,6 +38,14 @@ bool TerminalCannotDraw();
 // The glyph the terminal shows for a CP437 byte: UTF-8, or ASCII when the
 // locale is not UTF-8.
 const char* ShownGlyph(unsigned char byte);
+// Only the ASCII stand-ins are drawn: the locale is not UTF-8, or from
+// UseAsciiGlyphs on (the terminal draws line characters wide).
+bool AsciiGlyphsOnly();
+void UseAsciiGlyphs();
+// The terminal's cursor is dark, on a screen forced black: it is drawn in
+// light grey for the run, and `given` (its colour as the terminal said) is
+// set again whenever the terminal is given back.
+void LightenCursor(const std::string& given);
 // The run started in the background: a terminal on standard input is not
 // ours to read.
 bool InBackground();
@@ -55,6 +63,11 @@ void NoteResize();
 void Settle();
 // Queues the SGR for `attribute` unless the terminal already draws in it.
 void UseAttribute(unsigned char attribute);
+// Queues the terminal's own colours: for what lies outside the screen.
+void UseDefaultColours();
+// `attribute` is drawn on a background of its own (not the terminal's):
+// a blank in it must stop at the screen's edge.
+bool PaintsBackground(unsigned char attribute);
 
 // Behind another process group (Ctrl-Z and bg): waits, stopped, until the
 // shell brings the program to the front, where what it must show next (its

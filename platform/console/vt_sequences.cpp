@@ -37,6 +37,14 @@ std::string SgrWithoutColour(unsigned char attribute) {
     return sgr + "m";
 }
 
+std::string EraseCells(int count) {
+    return "\x1b[" + std::to_string(count) + "X";
+}
+
+std::string CursorColour(const std::string& colour) {
+    return "\x1b]12;" + colour + "\x1b\\";
+}
+
 std::string CursorTo(int x, int y) {
     return "\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H";
 }

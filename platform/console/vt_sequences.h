@@ -45,6 +45,13 @@ inline constexpr const char* AskCursorPosition = "\x1b[6n";
 // OSC 11 ; rgb:RRRR/GGGG/BBBB ending in BEL or ST, or says nothing. Sent
 // just before the cursor question, whose answer then ends the wait.
 inline constexpr const char* AskBackground = "\x1b]11;?\x1b\\";
+// OSC 12 ? ST: ask the terminal's cursor colour, answered as OSC 11 is.
+// Sent first: a multiplexer that passes both on to the outer terminal gets
+// both answers back in order, the background's last.
+inline constexpr const char* AskCursorColour = "\x1b]12;?\x1b\\";
+// ESC 7 / ESC 8: save / restore the cursor's place, around the width probe.
+inline constexpr const char* SaveCursor = "\0337";
+inline constexpr const char* RestoreCursor = "\0338";
 // What leaves the terminal usable however a program ended: whole-screen
 // scroll region, default colours, autowrap, a visible cursor. It never
 // clears, and it saves and restores the cursor around the region reset,
@@ -64,6 +71,13 @@ std::string SgrFor(unsigned char attribute, bool explicitColours = false);
 // default colours for every attribute, white still in bold and blink still
 // blinking, which are no colours and keep what stands out standing out.
 std::string SgrWithoutColour(unsigned char attribute);
+// ESC [nX: erase n cells from the cursor on, in the current background,
+// the cursor staying put. Unlike ESC [K it stops there: a forced background
+// reaches no further than the screen's 80 columns.
+std::string EraseCells(int count);
+// OSC 12 ; colour ST: the cursor drawn in `colour` (an X colour spec, as a
+// terminal answers OSC 12 ?).
+std::string CursorColour(const std::string& colour);
 // ESC [row;colH: cursor to column x, row y (from 1).
 std::string CursorTo(int x, int y);
 // ESC [top;bottomr: scrolling confined to rows top..bottom.

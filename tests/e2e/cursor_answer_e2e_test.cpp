@@ -88,7 +88,10 @@ Outcome RunOnSlowTerminal(const std::string& dir, const SlowTerminalRun& run) {
             return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
         };
         if (asked != Clock::time_point{} && !answerSent && since(asked) >= run.answerMillis) {
-            (void)!write(master, "\x1b[5;1R", 6);
+            // Both questions answered: where the cursor is, and where the
+            // width probe's line character left it.
+            const char answers[] = "\x1b[5;1R\x1b[5;2R";
+            (void)!write(master, answers, sizeof answers - 1);
             answerSent = true;
             answered = Clock::now();
         }
@@ -136,8 +139,8 @@ TEST(CursorAnswerE2e, LateAnswerIsNeverLeftForTheNextProgram) {
         {"listing, keys from elsewhere", {{"/t", "/p"}, false, "", 400, ""}, "F0"},
         {"a slower answer", {{"/t", "/p"}, true, "", 800, ""}, "F0"},
         // Down typed before the answer is the viewer's first key: the
-        // terminal scrolls the view by one.
-        {"viewer", {{"/o", "/1"}, true, "\x1b[B", 400, "q"}, "\x1b[1;24r"},
+        // terminal scrolls the view by one, below its top row.
+        {"viewer", {{"/o", "/1"}, true, "\x1b[B", 400, "q"}, "\x1b[2;24r"},
     };
     for (const Case& c : cases) {
         Outcome outcome = RunOnSlowTerminal(tree.root, c.run);

@@ -77,31 +77,42 @@ bool ShowsBlank(unsigned char ch) {
     return ch == ' ' || ch == 0 || ch == 0xFF;
 }
 
-void CheckColours(const testvt::Terminal& terminal, int row, int modelRow, int shownColumns) {
+// A row still owed its background (blanked in a colour of the program's
+// own, nothing drawn on or below it yet) shows the terminal's own.
+void CheckColours(const testvt::Terminal& terminal, int row, int modelRow, int shownColumns,
+                  bool owed) {
     for (int x = 1; x <= shownColumns; ++x) {
         const screen::Cell cell = screen::At(x, modelRow);
-        int shown = AttributeShown(
-            terminal.pens[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(x - 1)]);
+        const testvt::Pen& pen =
+            terminal.pens[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(x - 1)];
+        if (owed) {
+            FUZZ_REQUIRE(pen.bg == -1);
+            continue;
+        }
+        int shown = AttributeShown(pen);
         int mask = ShowsBlank(cell.ch) ? 0x70 : 0xFF;
         FUZZ_REQUIRE((shown & mask) == (cell.attr & mask));
     }
 }
 
 // The terminal's glyphs against the model's rows, cut at its width, the
-// bottom ones when it is shorter; the owed row (0: none) is skipped.
-void CheckRows(const testvt::Terminal& terminal, int owedRow) {
+// bottom ones when it is shorter; the stale row (0: none) is skipped, and
+// rows from `owedFrom` on (0: none) keep the terminal's background.
+void CheckRows(const testvt::Terminal& terminal, int staleRow, int owedFrom = 0) {
     int shownRows = std::min(terminal.rows, screen::Rows());
     int hidden = screen::Rows() - shownRows;
     int shownColumns = std::min(terminal.columns, screen::Columns);
     for (int row = 1; row <= terminal.rows; ++row) {
-        if (row + hidden == owedRow) continue;
+        if (row + hidden == staleRow) continue;
         std::string want;
         if (row <= shownRows)
             for (int x = 1; x <= shownColumns; ++x)
                 want += cp437::Glyph(screen::At(x, row + hidden).ch);
         want.erase(want.find_last_not_of(' ') + 1);
         FUZZ_REQUIRE(terminal.Row(row) == want);
-        if (row <= shownRows) CheckColours(terminal, row, row + hidden, shownColumns);
+        if (row <= shownRows)
+            CheckColours(terminal, row, row + hidden, shownColumns,
+                         owedFrom != 0 && row + hidden >= owedFrom);
     }
 }
 
@@ -182,11 +193,12 @@ void Call(Input& in, std::unique_ptr<testvt::Terminal>& terminal, bool stdoutIsS
         case 14:
             dos::FlushConsole();
             Play(*terminal);
-            CheckRows(*terminal, console::TheConsole.face.staleRow);
+            CheckRows(*terminal, console::TheConsole.face.staleRow,
+                      console::TheConsole.face.owedFrom);
             break;
         default:
             // What a key wait does before it reads.
-            console::SettleTerminal();
+            console::SettleTerminal(true);
             Play(*terminal);
             CheckRows(*terminal, 0);
             CheckCursor(*terminal);
@@ -208,9 +220,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testhost::ResizeTerminal(sizes.columns, sizes.rows);
     auto terminal = std::make_unique<testvt::Terminal>(sizes.columns, sizes.rows);
     for (int calls = 0; calls < 400 && !in.Done(); ++calls) Call(in, terminal, stdoutIsScreen);
+    // What the end of a program does.
     console::SettleTerminal();
     Play(*terminal);
-    CheckRows(*terminal, 0);
+    CheckRows(*terminal, 0, console::TheConsole.face.owedFrom);
     CheckCursor(*terminal);
     return 0;
 }

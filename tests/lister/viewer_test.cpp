@@ -281,9 +281,10 @@ TEST_F(ViewerTest, PlainTextModeWritesTheStatusLineOnStandardOutput) {
 
 // What one Down costs on a real terminal: the terminal scrolls the view
 // itself, the row it leaves blank is drawn once (not first the old one
-// again), and of the status line only the count is rewritten. A full screen
+// again), the top row, which no scroll may take into a scrollback, is drawn
+// once, and of the status line only the count is rewritten. A full screen
 // of four columns, names in several colours, directories among them.
-TEST_F(ViewerTest, DownSendsTheTerminalAtMost300Bytes) {
+TEST_F(ViewerTest, DownSendsTheTerminalAtMost400Bytes) {
     Build(800, 4, 0, 7);
     auto bytesFor = [&](int downs) {
         testhost::StartWithTerminal(Rows, true);
@@ -296,8 +297,29 @@ TEST_F(ViewerTest, DownSendsTheTerminalAtMost300Bytes) {
     const int downs = 50;
     size_t opening = bytesFor(0);
     size_t perDown = (bytesFor(downs) - opening) / downs;
-    EXPECT_LE(perDown, 300u);
+    EXPECT_LE(perDown, 400u);
     ExpectView(downs);
+}
+
+// xterm, urxvt, alacritty and GNU screen keep a row deleted at the top of a
+// region that starts at the screen's top row in their scrollback: six Down
+// and Up pairs left seven titles there. No key of the viewer sets one.
+TEST_F(ViewerTest, ScrollingSetsNoRegionThatStartsAtTheTopRow) {
+    Build(800, 4, 0, 7);
+    for (const std::string& key : {Down, Up, PageDown, PageUp, End, Home}) {
+        testhost::StartWithTerminal(Rows, true);
+        ScreenRows = Rows - 1;
+        ScrollMode = 1;
+        testhost::ScriptKeys(Down + Down + key);
+        ExitStatusOf([&] { ScrollView(lines); });
+        std::string bytes = testhost::TakeTerminalBytes();
+        for (size_t at = bytes.find("\x1b[1;"); at != std::string::npos;
+             at = bytes.find("\x1b[1;", at + 1)) {
+            size_t end = bytes.find_first_not_of("0123456789", at + 5);
+            EXPECT_FALSE(end != std::string::npos && end > at + 5 && bytes[end] == 'r')
+                << "a region from row 1: " << bytes.substr(at, end - at + 1);
+        }
+    }
 }
 
 TEST_F(ViewerTest, NoRoomForTheLineTableEndsWithStatusOneAndTheCursorShown) {

@@ -51,8 +51,9 @@ int RunAsProgram(int (*body)(int, char**), dos::ScreenUse use = dos::ScreenUse::
     return dos::RunProgram(1, argv, body, use);
 }
 
-// The cursor answer of a terminal whose cursor stands at the top left.
-const std::string CursorAtHome = "\x1b[1;1R";
+// The cursor answers of a terminal whose cursor stands at the top left:
+// where it is, then where the width probe's line character left it.
+const std::string CursorAtHome = "\x1b[1;1R\x1b[1;2R";
 
 class ConsoleRun : public ::testing::Test {
   protected:
@@ -222,6 +223,230 @@ TEST_F(ConsoleRun, LightBackgroundGetsExplicitColoursOnBlack) {
         EXPECT_NE(bytes.find(c.light ? "\x1b[0;37;40mname" : "\x1b[0mname"), std::string::npos)
             << bytes;
         EXPECT_EQ(testhost::TakeGivenBackKeys(), "ls");
+    }
+}
+
+// GNU screen answers the cursor questions itself and passes the colour
+// questions on: their answers come after the cursor's, in a later read. They
+// are read all the same, none left for the shell, and the background is
+// found every time. A terminal that answers in order costs no wait.
+TEST_F(ConsoleRun, ColourAnswersAfterTheCursorAnswersAreReadAndSwallowed) {
+    struct Case {
+        const char* name;
+        const char* sty;  // nullptr: unset
+        const char* type;
+        const char* tmux;
+        std::vector<std::string> reads;
+        bool light;
+    };
+    const std::string cursor = "\x1b[7;3R\x1b[7;4R";
+    const std::string white = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\";
+    const std::string darkCursor = "\x1b]12;rgb:0000/0000/0000\x1b\\";
+    const std::vector<Case> cases = {
+        {"GNU screen",
+         "4711.pts-0.host",
+         "screen.xterm-256color",
+         nullptr,
+         {"ls" + cursor, darkCursor + white},
+         true},
+        {"TERM screen without STY",
+         nullptr,
+         "screen",
+         nullptr,
+         {"ls" + cursor, darkCursor + white},
+         true},
+        {"later than the wait: swallowed at the end",
+         "1.s",
+         "screen",
+         nullptr,
+         {"ls" + cursor, "", darkCursor + white},
+         false},
+        {"the answer split",
+         "1.s",
+         "screen",
+         nullptr,
+         {"ls" + cursor + darkCursor + "\x1b]11;rgb:ff", "ff/ffff/ffff\a"},
+         true},
+        {"the outer terminal never answers", "1.s", "screen", nullptr, {"ls" + cursor}, false},
+        {"tmux, which answers itself, in order",
+         nullptr,
+         "screen",
+         "/tmp/tmux",
+         {"ls" + darkCursor + white + cursor},
+         true},
+    };
+    KeptVariable keptSty("STY"), keptTmux("TMUX"), keptColours("COLORFGBG");
+    SetVariable("COLORFGBG", nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetVariable("STY", c.sty);
+        SetVariable("TMUX", c.tmux);
+        StartOnTerminal(c.reads);
+        testhost::SetTerminalType(c.type);
+        RunAsProgram(DrawYellowAndGrey);
+        std::string bytes = testhost::TakeTerminalBytes();
+        EXPECT_NE(bytes.find(c.light ? "\x1b[0;37;40mname" : "\x1b[0mname"), std::string::npos)
+            << bytes;
+        EXPECT_EQ(testhost::TerminalInputLeft(), "") << "left for the shell";
+        EXPECT_EQ(testhost::TakeGivenBackKeys(), "ls");
+    }
+}
+
+// Later still, the colour answer comes among the keys of a program that
+// reads its terminal: taken out, the keys around it kept, a lone Escape
+// still a key.
+TEST_F(ConsoleRun, LateColourAnswerAmongTheKeysIsNoKey) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::vector<int> seen;
+    };
+    const std::vector<Case> cases = {
+        {"between keys", "a\x1b]11;rgb:ffff/ffff/ffff\x1b\\b", {'a', 'b', End}},
+        {"both answers", "\x1b]12;rgb:0/0/0\a\x1b]11;rgb:0/0/0\aq", {'q', End}},
+        {"Escape alone", "\x1b", {27, End}},
+    };
+    KeptVariable keptSty("STY");
+    SetVariable("STY", "1.s");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t perRead : {0, 1}) {
+            StartOnTerminal({"\x1b[7;3R\x1b[7;4R"}, c.keys);
+            testhost::KeyBytesPerRead(perRead);
+            EXPECT_EQ(RunAsProgram(ReadEveryKey), 0);
+            EXPECT_EQ(Saw.keys, c.seen) << perRead;
+            EXPECT_FALSE(term::CursorAnswerDue());
+        }
+    }
+}
+
+int DrawLines(int, char**) {
+    dos::cputs("\xDA\xC4\xC4\xBF");  // a frame's top: corner, two lines, corner
+    return 0;
+}
+
+// A terminal that draws the line characters two cells wide (East Asian
+// ambiguous width) moves its cursor two columns for the probe's one: the
+// frame is drawn in the ASCII stand-ins, so it stays aligned. Where the
+// locale is not UTF-8 the stand-ins are drawn anyway, and no probe is sent.
+TEST_F(ConsoleRun, LineCharactersDrawnWideGetTheAsciiStandIns) {
+    struct Case {
+        const char* name;
+        std::string answers;
+        bool utf8;
+        bool probed;
+        std::string drawn;
+    };
+    const std::vector<Case> cases = {
+        {"one cell wide", "\x1b[7;3R\x1b[7;4R", true, true, "┌──┐"},
+        {"two cells wide", "\x1b[7;3R\x1b[7;5R", true, true, "+--+"},
+        {"the width answer late: as drawn narrow", "\x1b[7;3R", true, true, "┌──┐"},
+        {"no UTF-8", "\x1b[7;3R", false, false, "+--+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnTerminal({c.answers});
+        testhost::SetLocaleUtf8(c.utf8);
+        RunAsProgram(DrawLines);
+        std::string bytes = testhost::TakeTerminalBytes();
+        EXPECT_EQ(bytes.find("\x1b"
+                             "7─\x1b[6n\x1b"
+                             "8\x1b[2X") != std::string::npos,
+                  c.probed)
+            << bytes;
+        EXPECT_NE(bytes.find(c.drawn), std::string::npos) << bytes;
+        EXPECT_EQ(testhost::TerminalInputLeft(), "");
+    }
+}
+
+int ClearTwice(int, char**) {
+    dos::clrscr();
+    dos::cputs("first");
+    dos::clrscr();
+    dos::cputs("second");
+    dos::gotoxy(1, 3);  // so that the end owes no line end
+    return 0;
+}
+
+// The rows the terminal showed before the run go up into its scrollback at
+// the first clear (25 line ends at its bottom row, in its own colours), as
+// `clear` does; a later clear erases in place.
+TEST_F(ConsoleRun, FirstClearScrollsTheEarlierOutputIntoTheScrollback) {
+    StartOnTerminal();
+    RunAsProgram(ClearTwice);
+    std::string bytes = testhost::TakeTerminalBytes();
+    std::string lineEnds;
+    for (int row = 0; row < 25; ++row) lineEnds += "\r\n";
+    const std::string scroll = "\x1b[0m\x1b[r\x1b[25;1H" + lineEnds;
+    size_t scrolled = bytes.find(scroll);
+    ASSERT_NE(scrolled, std::string::npos) << bytes;
+    EXPECT_LT(scrolled, bytes.find("first"));
+    EXPECT_EQ(bytes.find("\r\n", scrolled + scroll.size()), std::string::npos)
+        << "a later clear scrolled too";
+}
+
+// A listing on a terminal wider and taller than its screen, scrolling.
+int DrawScrollingListing(int, char**) {
+    testhost::ResizeTerminal(100, 30);
+    dos::FlushConsole();
+    dos::textattr(0x07);
+    dos::clrscr();
+    for (int row = 1; row <= 27; ++row) dos::cprintf("NAME%d     <DIR>\r\n", row);
+    dos::gotoxy(10, 4);
+    dos::clreol();
+    dos::gotoxy(1, 25);
+    return 0;
+}
+
+// A screen that uses its top rows only, as the tool's 25 on a taller
+// terminal: a blank row among them is the screen's, those below are not.
+int DrawTopRows(int, char**) {
+    dos::textattr(0x07);
+    dos::clrscr();
+    dos::cputs("title");
+    dos::gotoxy(1, 3);
+    dos::cputs("menu");
+    dos::gotoxy(1, 5);
+    dos::clreol();
+    return 0;
+}
+
+// On a light background only the cells of the screen are black: not the
+// columns right of 80 on a wider terminal, nor the rows below the screen,
+// nor the row the shell's prompt comes back on. A dark cursor is made
+// light for the run and given its colour back at the end.
+TEST_F(ConsoleRun, LightBackgroundPaintsOnlyTheScreensCells) {
+    struct Case {
+        const char* name;
+        int (*body)(int, char**);
+        int blackRows;  // rows 1.. black to column 80, the rest the terminal's
+    };
+    const std::vector<Case> cases = {
+        {"a listing that scrolls, the prompt's row after it", DrawScrollingListing, 24},
+        {"a screen of five rows", DrawTopRows, 5},
+    };
+    KeptVariable kept("COLORFGBG");
+    SetVariable("COLORFGBG", nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnTerminal({"\x1b]12;rgb:0/0/0\a\x1b]11;rgb:ffff/ffff/ffff\a" + CursorAtHome});
+        RunAsProgram(c.body);
+        std::string bytes = testhost::TakeTerminalBytes();
+        testvt::Terminal terminal(100, 30);
+        terminal.Play(bytes);
+        for (int row = 1; row <= 30; ++row) {
+            std::string shown;
+            for (int x = 1; x <= 100; ++x) {
+                int background = terminal.Background(x, row);
+                shown += background == 0 ? 'k' : (background < 0 ? '.' : '?');
+            }
+            std::string black = row <= c.blackRows ? std::string(80, 'k') : std::string(80, '.');
+            EXPECT_EQ(shown, black + std::string(20, '.')) << "row " << row;
+        }
+        size_t lightened = bytes.find("\x1b]12;rgb:c0c0/c0c0/c0c0\x1b\\");
+        EXPECT_NE(lightened, std::string::npos) << "the cursor made light";
+        EXPECT_NE(bytes.find("\x1b]12;rgb:0/0/0\x1b\\", lightened), std::string::npos)
+            << "and given back";
     }
 }
 

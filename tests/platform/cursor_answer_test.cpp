@@ -53,6 +53,25 @@ TEST(CursorAnswer, IsPickedOutOfTheInputAndEverythingElsePasses) {
     }
 }
 
+// The start-up asks twice (where the cursor is, and where a line character
+// left it): the first answer gives the place, the last the width, and keys
+// typed around or between them pass as typed, however the bytes are split.
+TEST(CursorAnswer, TwoAnswersAreBothTakenAndTheKeysAroundThemPass) {
+    const std::string bytes = "a\x1b[5;1Rb\x1b[5;3Rc";
+    for (size_t step : {bytes.size(), size_t{1}}) {
+        term::CursorAnswerScanner scanner;
+        scanner.Expect(2);
+        std::string passed;
+        for (size_t i = 0; i < bytes.size(); i += step)
+            scanner.Feed(std::string_view(bytes).substr(i, step), &passed);
+        EXPECT_TRUE(scanner.Found()) << step;
+        EXPECT_EQ(passed, "abc") << step;
+        EXPECT_EQ(scanner.Row(), 5);
+        EXPECT_EQ(scanner.Column(), 1);
+        EXPECT_EQ(scanner.LastColumn(), 3);
+    }
+}
+
 std::vector<int> KeysWhileAnswerDue(const std::string& bytes, size_t perRead) {
     testhost::StartForTest(25, false);
     testhost::KeysFromTerminal(true);

@@ -334,6 +334,12 @@ void ScriptTerminalInput(const std::vector<std::string>& reads) {
     Fake.terminalInput.assign(reads.begin(), reads.end());
 }
 
+std::string TerminalInputLeft() {
+    std::string left;
+    for (const std::string& read : Fake.terminalInput) left += read;
+    return left;
+}
+
 void ResizeTerminal(int columns, int rows) {
     Fake.terminalColumns = columns;
     Fake.terminalRows = rows;

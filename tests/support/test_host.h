@@ -34,6 +34,9 @@ int SleptSeconds();
 // each string one read's bytes, an empty one a read that waits in vain (the
 // answer is late). After the last, every read waits in vain.
 void ScriptTerminalInput(const std::vector<std::string>& reads);
+// What of the scripted terminal input no one read: answers left there
+// would reach the shell.
+std::string TerminalInputLeft();
 // The terminal takes this size, as after SIGWINCH: the next flush draws it
 // again from the model.
 void ResizeTerminal(int columns, int rows);

@@ -1,6 +1,7 @@
 // The test terminal: just enough of a VT100 to play the console's output.
 #include "tests/support/vt_screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace testvt {
@@ -50,6 +51,20 @@ void Terminal::Select(const std::string& parameters) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
+}
+
+void Terminal::EraseCells(int from, int to) {
+    for (int column = from; column <= to; ++column) {
+        glyphs[static_cast<size_t>(y - 1)][static_cast<size_t>(column - 1)] = " ";
+        pens[static_cast<size_t>(y - 1)][static_cast<size_t>(column - 1)] = Erased();
+    }
+}
+
+int Terminal::Background(int column, int row) const {
+    int bg = pens[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)].bg;
+    if (bg >= 40 && bg <= 47) return bg - 40;
+    if (bg >= 100 && bg <= 107) return bg - 100 + 8;
+    return -1;
 }
 
 std::string Terminal::Row(int row) const {
@@ -119,10 +134,10 @@ void Terminal::Control(const std::string& parameters, char final) {
             for (int row = 1; row <= rows; ++row) ClearRow(row);
             break;
         case 'K':
-            for (int column = x; column <= columns; ++column) {
-                glyphs[static_cast<size_t>(y - 1)][static_cast<size_t>(column - 1)] = " ";
-                pens[static_cast<size_t>(y - 1)][static_cast<size_t>(column - 1)] = Erased();
-            }
+            EraseCells(x, columns);
+            break;
+        case 'X':  // erase cells from the cursor, which stays
+            EraseCells(x, std::min(columns, x + Number(first, 1) - 1));
             break;
         case 'M':  // delete lines: those below in the region move up
         case 'L':  // insert lines: those below in the region move down
@@ -173,6 +188,12 @@ void Terminal::Play(const std::string& bytes) {
                 if (end >= bytes.size()) return;
                 Control(bytes.substr(i + 2, end - i - 2), bytes[end]);
                 i = end + 1;
+                continue;
+            }
+            if (next == ']') {  // OSC, to BEL or ST: a question or a colour, nothing shown
+                size_t end = bytes.find_first_of("\a\x1b", i + 2);
+                if (end == std::string::npos) return;
+                i = end + (bytes[end] == '\a' ? 1 : 2);
                 continue;
             }
             if (next == 'D') Index();

@@ -1,7 +1,7 @@
 // A small terminal for tests: it plays the bytes the console sends (the
 // sequences of vt_sequences.h, UTF-8 glyphs, CR, LF, BS) on a grid of any
-// size, with autowrap off as the console sets it, so that what a terminal
-// of that size would show can be compared with the screen model.
+// size, keeping each cell's background, with autowrap off as the console sets it, so that what a
+// terminal of that size would show can be compared with the screen model.
 #pragma once
 
 #include <string>
@@ -34,6 +34,9 @@ struct Terminal {
     void Play(const std::string& bytes);
     // Row y (from 1) as text, trailing blanks dropped.
     std::string Row(int y) const;
+    // The background of the cell at (x, y), from 1, drawn or blanked on: a
+    // colour 0..7 (bright 8..15), or -1 for the terminal's own.
+    int Background(int x, int y) const;
 
   private:
     bool wrapPending = false;
@@ -46,6 +49,7 @@ struct Terminal {
     // Erased cells take the background being drawn in, as xterm erases.
     Pen Erased() const { return Pen{-1, pen.bg, false, false}; }
     void ClearRow(int row);
+    void EraseCells(int from, int to);  // on the cursor's row, from 1
 };
 
 }  // namespace testvt
