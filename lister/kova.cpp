@@ -180,6 +180,8 @@ int ReadEntries() {
     dos::ffblk found{};
     ProgressCounter counter;
     int status;
+    // Only one column has room for the host names.
+    dos::SetFindLongNames(Columns == 1);
     {
         ExaminedReported reported(&counter);
         status = dos::findfirst(Path, &found, dos::FA_LISTING);
