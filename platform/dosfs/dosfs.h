@@ -42,7 +42,8 @@ int findfirst(const char* pattern, ffblk* rec, int mask);
 int findnext(ffblk* rec);
 // Why the last findfirst that found nothing did so: 0 when the directory was
 // read and nothing matched, ENODEV for a drive that does not exist, else an
-// errno value of the host's: ENOENT, ENOTDIR, EACCES.
+// errno value of the host's: ENOENT, ENOTDIR, EACCES, or ENOMEM when memory
+// ran out while the directory was read.
 int LastFindError();
 
 // Whether findfirst keeps each entry's host name for ff_longname. Off by

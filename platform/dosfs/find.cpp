@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -299,7 +300,16 @@ int findfirst(const char* pattern, ffblk* rec, int mask) {
     if (Search* old = SearchOf(rec)) Release(old);
     rec->ff_search = 0;
     Results results;
-    LastError = FindMatches(pattern, mask, &results);
+    // Memory that runs out anywhere in the search, on the pool's threads
+    // included, is a failed search like any other, never an exception
+    // that reaches the caller.
+    try {
+        LastError = FindMatches(pattern, mask, &results);
+    } catch (const std::bad_alloc&) {
+        results = Results{};
+        LastError = ENOMEM;
+        return -1;
+    }
     if (results.Count() == 0) return -1;
     LastError = 0;
     DeliverRecord(&results, 0, rec);
