@@ -149,9 +149,10 @@ void puts_stdout_utf8(std::string_view text) {
     std::string glyphs;
     for (std::size_t pos = 0; pos < text.size();) {
         long codePoint = utf8::Decode(text, &pos);
-        unsigned char byte = codePoint >= 0x20 && codePoint < 0x7F
-                                 ? static_cast<unsigned char>(codePoint)
-                                 : codePoint >= 0x80 ? cp437::UpperByteOf(static_cast<std::uint32_t>(codePoint)) : 0;
+        unsigned char byte =
+            codePoint >= 0x20 && codePoint < 0x7F ? static_cast<unsigned char>(codePoint)
+            : codePoint >= 0x80 ? cp437::UpperByteOf(static_cast<std::uint32_t>(codePoint))
+                                : 0;
         glyphs += static_cast<char>(byte != 0 ? byte : '_');
     }
     puts_stdout_glyphs(glyphs.c_str());

@@ -193,7 +193,8 @@ void Report(Examination& job) {
 void Work(Examination& job, std::size_t run, bool reports) noexcept {
     try {
         Examiner examiner;
-        for (std::size_t first; !job.outOfMemory && (first = job.next.fetch_add(run)) < job.count;) {
+        for (std::size_t first;
+             !job.outOfMemory && (first = job.next.fetch_add(run)) < job.count;) {
             ExamineRange(job, first, std::min(first + run, job.count), &examiner);
             if (reports) Report(job);
         }

@@ -183,7 +183,7 @@ int CollectMatches(const std::string& hostDir, const std::string& typedName, int
     // Every entry's host name stays while long names are taken from them,
     // which the pass that gives them back as it goes cannot allow.
     int error = test.matchesAll && !LongNames ? CollectAll(dir.Get(), results)
-                                : CollectMatching(dir.Get(), test, results);
+                                              : CollectMatching(dir.Get(), test, results);
     if (error != 0) return error;
     // "." and ".." lead every directory but the root, as on DOS.
     if (hostDir != "/") AddDotEntries(dir.Get(), test, mask, results);
