@@ -128,8 +128,9 @@ struct Pair {
 // No CPU is pinned: the find service may stat on several cores, which is
 // part of what is measured.
 Pair Compare(const std::string& kova, const std::string& cwd, int rounds,
-             const std::string& typed = "") {
+             const std::string& typed = "", const std::string& option = "") {
     std::vector<std::string> lister = {kova, "/t", "/p"};
+    if (!option.empty()) lister.push_back(option);
     std::vector<std::string> ls = {"ls", "-l"};
     if (!typed.empty()) {
         lister.push_back(typed);
@@ -162,6 +163,10 @@ int Large(const std::string& kova, int entries, int rounds) {
     }
     std::string label = std::to_string(entries) + " entries, wall (and memory)";
     PrintRow(label.c_str(), Compare(kova, dir, rounds), true);
+    // One column keeps and shows each alias's host name, which no other
+    // listing pays for.
+    label = std::to_string(entries) + " entries in one column (/1)";
+    PrintRow(label.c_str(), Compare(kova, dir, rounds, "", "/1"), true);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "lister/colortable.h"
+#include "lister/longnames.h"
 #include "lister/textcmp.h"
 #include "platform/console/console.h"
 #include "platform/console/memory.h"
@@ -238,6 +239,7 @@ void FreeEntryList() {
         dos::Release(NewestChunk);
         NewestChunk = older;
     }
+    FreeLongNames();
     ListHead = nullptr;
     ListTail = nullptr;
 }
@@ -254,6 +256,7 @@ void AddEntry(const dos::ffblk* found) {
     TotalAlloc = SaturatingSum(TotalAlloc, RoundedToClusters(entry->Size));
     SplitName(found->ff_name, entry);
     entry->Color = ColorForEntry(found->ff_name, entry->Attrib);
+    if (found->ff_longname[0] != '\0') KeepLongName(entry, found->ff_longname);
     AppendToList(entry);
 }
 

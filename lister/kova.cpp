@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "common/cp437.h"
@@ -85,6 +86,7 @@ std::string InTypedLetters() {
 // apart. A drive that does not exist is DOS's own "nothing there".
 int SayWhyUnreadable() {
     int error = dos::LastFindError();
+    if (error == ENOMEM) OutOfMemory();
     if (error == 0 || error == ENODEV) return 0;
     std::string where = dos::SearchedHostDir(InTypedLetters().c_str());
     dos::HostMessage("cannot read %s: %s", where.c_str(), std::strerror(error));
@@ -177,10 +179,14 @@ class ExaminedReported {
 
 }  // namespace
 
-int ReadEntries() {
+namespace {
+
+int ReadAllEntries() {
     dos::ffblk found{};
     ProgressCounter counter;
     int status;
+    // Only one column has room for the host names.
+    dos::SetFindLongNames(Columns == 1);
     {
         ExaminedReported reported(&counter);
         status = dos::findfirst(Path, &found, dos::FA_LISTING);
@@ -195,6 +201,18 @@ int ReadEntries() {
     dos::cputs("\r");
     SortEntryList();
     return exitStatus;
+}
+
+}  // namespace
+
+// Memory that runs out while the entries are read, wherever it does, ends
+// the program as the list's own does.
+int ReadEntries() {
+    try {
+        return ReadAllEntries();
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+    }
 }
 
 int KovaMain(int argc, char** argv) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "lister/longnames.h"
 #include "lister/units.h"
 #include "platform/console/console.h"
 #include "platform/dosfs/dosfs.h"
@@ -254,6 +255,29 @@ void PrintDetails(const FileEntry* entry) {
     Piece(ColorTime, time);
 }
 
+// DOS 7 showed a long name right of the short one, from column 41; on the
+// console it stops at column 79, short of the wrap.
+constexpr std::size_t LongNameRoom = ConsoleLineLimit - 40;
+constexpr char CutMark = '\xAF';  // "»"
+
+void PrintLongName(const FileEntry* entry, int color) {
+    const std::string* hostName = LongNameOf(entry);
+    if (hostName == nullptr) return;
+    if (TextMode) {
+        dos::puts_stdout(" ");
+        dos::puts_stdout_utf8(PlainLongName(*hostName));
+        return;
+    }
+    std::string shown = dos::TypedPathToCp437(hostName->c_str());
+    if (shown.size() > LongNameRoom) {
+        shown.resize(LongNameRoom - 1);
+        shown += CutMark;
+    }
+    dos::textcolor(color);
+    dos::cputs(" ");
+    dos::cputs_glyphs(shown.c_str());
+}
+
 void PrintEntry(const FileEntry* entry, int position) {
     int color = entry->Color == ColorDirectory ? DirectoryColor()
                 : entry->Color == ColorFiller  ? 7
@@ -265,6 +289,7 @@ void PrintEntry(const FileEntry* entry, int position) {
     Piece(color, name);
     if (Columns != 6) PrintSizeField(entry, position);
     if (Columns == 1 || Columns == 2) PrintDetails(entry);
+    if (Columns == 1) PrintLongName(entry, color);
 }
 
 void EndRowPosition(bool last) {

@@ -8,6 +8,8 @@
 // only "\r", "\n", "\b" and "\a" act as controls.
 #pragma once
 
+#include <string_view>
+
 namespace dos {
 
 struct text_info {
@@ -61,6 +63,10 @@ void puts_stdout_glyphs(const char* text);
 // Written at once, and a failure to write it is forgotten: what it carries
 // (a bell) is worth neither ending a program nor its exit status.
 void puts_stdout_unchecked(const char* text);
+// Text already in UTF-8 (a host name made safe to show), written as it is
+// where standard output is not the console; on the console each character
+// shows as its code page 437 glyph, "_" for one the code page lacks.
+void puts_stdout_utf8(std::string_view text);
 // Standard output is the console's own terminal, where its text lands at the
 // cursor; false for a pipe, a file, another terminal or a background run.
 bool StdoutIsScreen();

@@ -22,8 +22,9 @@ namespace console {
 // attribute.
 struct ModelState {
     int rows = 25;
-    std::vector<screen::Cell> cells =
-        std::vector<screen::Cell>(screen::Columns * 25, screen::Cell{' ', 7});
+    // Sized when a run starts, not before main: memory that runs out in a
+    // static constructor could only abort the program.
+    std::vector<screen::Cell> cells;
     int cursorX = 1;
     int cursorY = 1;
     bool cursorVisible = true;

@@ -120,10 +120,17 @@ void HostMessage(const char* format, ...) {
 }
 
 int RunProgram(int argc, char** argv, int (*body)(int, char**), ScreenUse use) {
-    SetProgramName(argc > 0 ? argv[0] : nullptr);
     bool fullScreen = use == ScreenUse::FullScreen;
-    console::StartForRealRun(fullScreen);
-    int status = fullScreen && !CanWorkFullScreen() ? 1 : CallBody(argc, argv, body);
+    int status;
+    // The start's first allocations may already find no memory.
+    try {
+        SetProgramName(argc > 0 ? argv[0] : nullptr);
+        console::StartForRealRun(fullScreen);
+        status = fullScreen && !CanWorkFullScreen() ? 1 : CallBody(argc, argv, body);
+    } catch (const std::bad_alloc&) {
+        NotEnoughMemory();
+        status = 1;
+    }
     console::FlushStdout();
     if (int failed = console::StdoutFailureStatus(); failed != 0 && status == 0) status = failed;
     console::SettleTerminal();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "common/utf8.h"
 #include "platform/console/console.h"
 #include "platform/console/console_internal.h"
 #include "platform/console/console_state.h"
@@ -143,6 +144,25 @@ void puts_stdout_unchecked(const char* text) {
     WriteStdout(text);
     console::FlushStdout();
     State().failure = host::Done;
+}
+
+void puts_stdout_utf8(std::string_view text) {
+    if (!State().landsOnScreen) {
+        State().pending.append(text);
+        if (State().pending.size() >= PendingLimit) console::FlushStdout();
+        console::EndIfStdoutFailed();
+        return;
+    }
+    std::string glyphs;
+    for (std::size_t pos = 0; pos < text.size();) {
+        long codePoint = utf8::Decode(text, &pos);
+        unsigned char byte =
+            codePoint >= 0x20 && codePoint < 0x7F ? static_cast<unsigned char>(codePoint)
+            : codePoint >= 0x80 ? cp437::UpperByteOf(static_cast<std::uint32_t>(codePoint))
+                                : 0;
+        glyphs += static_cast<char>(byte != 0 ? byte : '_');
+    }
+    puts_stdout_glyphs(glyphs.c_str());
 }
 
 bool StdoutIsScreen() {

@@ -219,10 +219,10 @@ std::size_t AliasExtensionDot(std::string_view name) {
     return first < dot ? dot : std::string_view::npos;
 }
 
-void FirstDosName(const char* hostName, DosName* dosName) {
-    // Each thread that names entries keeps its own room for the converted
-    // name, reused from name to name.
-    thread_local std::string cp437;
+// The room is the caller's, not the thread's own: a thread-local string
+// registers its destructor with the host, which aborts when memory is out.
+void FirstDosName(const char* hostName, DosName* dosName, std::string* scratch) {
+    std::string& cp437 = *scratch;
     bool lossy = false;
     HostNameToCp437(hostName, &cp437, &lossy);
     *dosName = DosName{};
@@ -252,8 +252,9 @@ void NumberAliases(DosNames* dosNames) {
 
 void AssignDosNames(HostDirectory* dir) {
     dir->dosNames.Resize(dir->entries.size());
+    std::string scratch;
     for (std::size_t i = 0; i < dir->entries.size(); ++i)
-        FirstDosName(HostNameOf(*dir, dir->entries[i]), &dir->dosNames[i]);
+        FirstDosName(HostNameOf(*dir, dir->entries[i]), &dir->dosNames[i], &scratch);
     NumberAliases(&dir->dosNames);
 }
 

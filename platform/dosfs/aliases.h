@@ -23,7 +23,9 @@ std::vector<std::string> DosNamesFor(const std::vector<std::string>& sortedHostN
 
 // An entry's first DOS name: its own name when that is a real 8.3 name,
 // else an empty name holding the pieces its alias will be made of.
-void FirstDosName(const char* hostName, DosName* dosName);
+// `scratch` is the caller's room for the converted name, reused from name
+// to name.
+void FirstDosName(const char* hostName, DosName* dosName, std::string* scratch);
 
 // Gives the entries still waiting their numbered aliases. Every name must
 // have come from FirstDosName, in the order of the host names' bytes:

@@ -29,6 +29,9 @@ struct ffblk {
     std::uint16_t ff_fdate;  // DOS packed date
     std::int64_t ff_fsize;   // bytes; 0 for a directory
     char ff_name[13];        // 8.3 name (or the volume label), zero-terminated
+    // The host name (UTF-8 as the host has it) when long names are asked
+    // for and the entry's DOS name is an alias; empty otherwise.
+    char ff_longname[256];
 };
 
 // 0 and the first matching entry in *rec, non-zero when none matches.
@@ -39,8 +42,14 @@ int findfirst(const char* pattern, ffblk* rec, int mask);
 int findnext(ffblk* rec);
 // Why the last findfirst that found nothing did so: 0 when the directory was
 // read and nothing matched, ENODEV for a drive that does not exist, else an
-// errno value of the host's: ENOENT, ENOTDIR, EACCES.
+// errno value of the host's: ENOENT, ENOTDIR, EACCES, or ENOMEM when memory
+// ran out while the directory was read.
 int LastFindError();
+
+// Whether findfirst keeps each entry's host name for ff_longname. Off by
+// default: the names cost memory for every entry while a search lasts, and
+// only a listing with room to show them asks.
+void SetFindLongNames(bool wanted);
 
 // While findfirst examines a directory's entries, it calls `progress` now
 // and then (on its own thread, never on the pool's) with how many it has

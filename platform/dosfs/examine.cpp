@@ -13,6 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <new>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -121,6 +123,9 @@ struct Examination {
     std::atomic<std::uint32_t>* owed = nullptr;
     std::atomic<std::size_t> next{0};  // the first entry no thread has taken
     std::atomic<std::size_t> done{0};  // entries examined
+    // Memory ran out on some thread: the others stop taking runs, and the
+    // search fails once all have stopped.
+    std::atomic<bool> outOfMemory{false};
     Clock::time_point reported{};
 };
 
@@ -128,11 +133,17 @@ std::uint32_t ChunkOf(const HostEntry& entry) {
     return entry.nameOffset >> NameChunks::PlaceBits;
 }
 
-void ExamineAt(Examination& job, std::size_t k, PackedTimes* times) {
+// What each thread that examines keeps for itself.
+struct Examiner {
+    PackedTimes times{};
+    std::string scratch;  // room for a name being converted
+};
+
+void ExamineAt(Examination& job, std::size_t k, Examiner* examiner) {
     const HostEntry& entry = job.dir.entries[job.chosen ? job.chosen[k] : k];
     const char* hostName = HostNameOf(job.dir, entry);
-    (*job.out)[k] = ExamineOne(job.dirFd, entry.dirType, hostName, times);
-    if (job.dosNames) FirstDosName(hostName, &(*job.dosNames)[k]);
+    (*job.out)[k] = ExamineOne(job.dirFd, entry.dirType, hostName, &examiner->times);
+    if (job.dosNames) FirstDosName(hostName, &(*job.dosNames)[k], &examiner->scratch);
 }
 
 // Entries read one after another lie in one chunk or the next, so a run
@@ -155,8 +166,8 @@ void Finished(Examination& job, std::size_t first, std::size_t last) {
 }
 
 // The entries [first, last).
-void ExamineRange(Examination& job, std::size_t first, std::size_t last, PackedTimes* times) {
-    for (std::size_t k = first; k < last; ++k) ExamineAt(job, k, times);
+void ExamineRange(Examination& job, std::size_t first, std::size_t last, Examiner* examiner) {
+    for (std::size_t k = first; k < last; ++k) ExamineAt(job, k, examiner);
     Finished(job, first, last);
 }
 
@@ -167,15 +178,28 @@ void Report(Examination& job) {
     Clock::time_point now = Clock::now();
     if (now - job.reported < ProgressInterval) return;
     job.reported = now;
-    Progress(static_cast<long>(job.done.load()), ProgressContext);
+    // The caller's counter may find no memory while pool threads run, which
+    // must be joined before anything is thrown past them.
+    try {
+        Progress(static_cast<long>(job.done.load()), ProgressContext);
+    } catch (const std::bad_alloc&) {
+        job.outOfMemory = true;
+    }
 }
 
-// Takes runs of entries until none are left.
-void Work(Examination& job, std::size_t run, bool reports) {
-    PackedTimes times{};
-    for (std::size_t first; (first = job.next.fetch_add(run)) < job.count;) {
-        ExamineRange(job, first, std::min(first + run, job.count), &times);
-        if (reports) Report(job);
+// Takes runs of entries until none are left. Memory running out ends the
+// work of every thread, never the program: an exception that left a pool
+// thread would abort it.
+void Work(Examination& job, std::size_t run, bool reports) noexcept {
+    try {
+        Examiner examiner;
+        for (std::size_t first;
+             !job.outOfMemory && (first = job.next.fetch_add(run)) < job.count;) {
+            ExamineRange(job, first, std::min(first + run, job.count), &examiner);
+            if (reports) Report(job);
+        }
+    } catch (const std::bad_alloc&) {
+        job.outOfMemory = true;
     }
 }
 
@@ -183,10 +207,10 @@ void Work(Examination& job, std::size_t run, bool reports) {
 Clock::duration ExamineSample(Examination& job) {
     std::size_t sample = std::min(SampleEntries, job.count);
     Clock::duration took[SampleEntries];
-    PackedTimes times{};
+    Examiner examiner;
     for (std::size_t k = 0; k < sample; ++k) {
         Clock::time_point start = Clock::now();
-        ExamineAt(job, k, &times);
+        ExamineAt(job, k, &examiner);
         took[k] = Clock::now() - start;
     }
     job.next = sample;
@@ -231,11 +255,13 @@ void ExamineInParallel(Examination& job, const Pool& size) {
         }
     } catch (const std::system_error&) {
         // Fewer threads than hoped: the rest is done by those that started.
+    } catch (const std::bad_alloc&) {
+        // The same when a thread's own state finds no memory.
     }
     Work(job, size.run, true);
     // The last runs may take a while where stats wait; the count goes on
     // moving meanwhile.
-    while (Progress && job.done < job.count) {
+    while (Progress && job.done < job.count && !job.outOfMemory) {
         std::this_thread::sleep_for(ProgressInterval);
         Report(job);
     }
@@ -272,6 +298,7 @@ void Examine(Examination& job) {
     } else {
         Work(job, pool.run, true);
     }
+    if (job.outOfMemory) throw std::bad_alloc();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct Results {
     std::vector<std::uint32_t> chosen;
     bool everyEntry = false;
     ExaminedBlocks examined;
+    // The host names of aliased entries by their index in `names`, only
+    // when long names are asked for.
+    std::vector<std::string> longNames;
 
     std::size_t Count() const { return leading.size() + examined.count; }
 };
@@ -65,6 +69,7 @@ std::array<Search, MaxSearches> Searches;
 int LastHandle = 0;
 unsigned long UseClock = 0;
 int LastError = 0;
+bool LongNames = false;
 
 constexpr unsigned char SelectableBits = FA_HIDDEN | FA_SYSTEM | FA_DIREC;
 
@@ -140,6 +145,16 @@ int CollectAll(int dirFd, Results* results) {
     return 0;
 }
 
+// An entry whose host name is its DOS name has no long name to show.
+void KeepLongNames(const HostDirectory& entries, Results* results) {
+    results->longNames.resize(entries.entries.size());
+    for (std::uint32_t index : results->chosen) {
+        const char* hostName = HostNameOf(entries, entries.entries[index]);
+        if (std::strcmp(hostName, entries.dosNames[index].text) != 0)
+            results->longNames[index] = hostName;
+    }
+}
+
 // The entries whose names match: the whole directory is named first, and
 // only the matching entries are examined.
 int CollectMatching(int dirFd, NameTest test, Results* results) {
@@ -153,6 +168,7 @@ int CollectMatching(int dirFd, NameTest test, Results* results) {
         results->chosen = MatchingEntries(entries, test);
     }
     ExamineEntries(dirFd, entries, &results->chosen, &results->examined);
+    if (LongNames) KeepLongNames(entries, results);
     results->names = std::move(entries.dosNames);
     return 0;
 }
@@ -164,8 +180,10 @@ int CollectMatches(const std::string& hostDir, const std::string& typedName, int
     host::FdHandle dir;
     if (int error = disk::OpenDirectory(hostDir.c_str(), &dir).error) return error;
     NameTest test = MakeNameTest(typedName);
-    int error = test.matchesAll ? CollectAll(dir.Get(), results)
-                                : CollectMatching(dir.Get(), test, results);
+    // Every entry's host name stays while long names are taken from them,
+    // which the pass that gives them back as it goes cannot allow.
+    int error = test.matchesAll && !LongNames ? CollectAll(dir.Get(), results)
+                                              : CollectMatching(dir.Get(), test, results);
     if (error != 0) return error;
     // "." and ".." lead every directory but the root, as on DOS.
     if (hostDir != "/") AddDotEntries(dir.Get(), test, mask, results);
@@ -211,7 +229,8 @@ int FindMatches(const char* pattern, int mask, Results* results) {
 
 // ---- Handing records out ----
 
-void Deliver(const DosName& name, const Examined& details, ffblk* rec) {
+void Deliver(const DosName& name, const Examined& details, ffblk* rec,
+             const std::string& longName = {}) {
     rec->ff_attrib = details.attrib;
     rec->ff_ftime = details.time;
     rec->ff_fdate = details.date;
@@ -219,6 +238,9 @@ void Deliver(const DosName& name, const Examined& details, ffblk* rec) {
     std::size_t length = std::min(std::strlen(name.text), sizeof rec->ff_name - 1);
     std::memcpy(rec->ff_name, name.text, length);
     rec->ff_name[length] = '\0';
+    length = std::min(longName.size(), sizeof rec->ff_longname - 1);
+    std::memcpy(rec->ff_longname, longName.data(), length);
+    rec->ff_longname[length] = '\0';
 }
 
 // Record i of the results into *rec; the blocks before it are given back.
@@ -232,7 +254,9 @@ void DeliverRecord(Results* results, std::size_t i, ffblk* rec) {
     results->examined.Passed(k);
     if (results->everyEntry) results->names.Passed(k);
     std::size_t index = results->everyEntry ? k : results->chosen[k];
-    Deliver(results->names[index], results->examined[k], rec);
+    static const std::string NoLongName;
+    Deliver(results->names[index], results->examined[k], rec,
+            index < results->longNames.size() ? results->longNames[index] : NoLongName);
 }
 
 // ---- The table of searches ----
@@ -276,7 +300,16 @@ int findfirst(const char* pattern, ffblk* rec, int mask) {
     if (Search* old = SearchOf(rec)) Release(old);
     rec->ff_search = 0;
     Results results;
-    LastError = FindMatches(pattern, mask, &results);
+    // Memory that runs out anywhere in the search, on the pool's threads
+    // included, is a failed search like any other, never an exception
+    // that reaches the caller.
+    try {
+        LastError = FindMatches(pattern, mask, &results);
+    } catch (const std::bad_alloc&) {
+        results = Results{};
+        LastError = ENOMEM;
+        return -1;
+    }
     if (results.Count() == 0) return -1;
     LastError = 0;
     DeliverRecord(&results, 0, rec);
@@ -294,6 +327,10 @@ int findnext(ffblk* rec) {
         rec->ff_search = 0;
     }
     return 0;
+}
+
+void SetFindLongNames(bool wanted) {
+    LongNames = wanted;
 }
 
 int LastFindError() {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -23,6 +24,10 @@ struct Misbehaviour {
     std::chrono::microseconds slowBy{0};
     std::set<std::string> failing;    // their stat fails with EIO
     std::set<std::string> vanishing;  // removed when first examined
+    // Their stat finds no memory (std::bad_alloc), as the examining thread's
+    // own allocations may; and the same for reading a directory's entries.
+    std::set<std::string> outOfMemory;
+    bool readOutOfMemory;
 };
 
 class MisbehavingDisk {
@@ -32,7 +37,7 @@ class MisbehavingDisk {
         disk::Install({
             .context = this,
             .openDirectory = real.openDirectory,
-            .readEntries = real.readEntries,
+            .readEntries = misbehaviour.readOutOfMemory ? ReadOutOfMemory : real.readEntries,
             .statAt = StatAt,
         });
     }
@@ -53,6 +58,10 @@ class MisbehavingDisk {
     // entries are examined; paths and the directory itself pass untouched.
     static bool IsEntryStat(int dirFd, const char* path) {
         return dirFd != AT_FDCWD && path[0] != '\0';
+    }
+
+    static host::Status ReadOutOfMemory(void*, int, void*, std::size_t, std::size_t*) {
+        throw std::bad_alloc();
     }
 
     static host::Status RealStat(int dirFd, const char* path, struct stat* info, int flags) {
@@ -79,15 +88,18 @@ class MisbehavingDisk {
     host::Status StatEntry(int dirFd, const char* path, struct stat* info, int flags) {
         bool fails;
         bool vanishes;
+        bool noMemory;
         std::chrono::microseconds slowBy;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             fails = active_.failing.count(path) > 0;
+            noMemory = active_.outOfMemory.count(path) > 0;
             vanishes = active_.vanishing.erase(path) > 0;
             slowBy = active_.slowBy;
         }
         if (slowBy.count() > 0) std::this_thread::sleep_for(slowBy);
         if (fails) return {EIO};
+        if (noMemory) throw std::bad_alloc();
         if (vanishes) unlinkat(dirFd, path, 0);
         return RealStat(dirFd, path, info, flags);
     }

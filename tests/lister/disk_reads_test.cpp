@@ -40,13 +40,46 @@ TEST_F(DiskReadsTest, EntryRemovedBeforeItIsExaminedIsListedWithWhatIsKnown) {
     FreshLister(25, false);
     dos::SetHostCurrentDir(tree.root);
     SetKova(nullptr);
-    testkit::MisbehavingDisk disk({{}, {}, {"B.TXT"}});
+    testkit::MisbehavingDisk disk({{}, {}, {"B.TXT"}, {}, false});
     ASSERT_EQ(RunKova({"/t", "/p", "/1"}), 0);
     std::string out = testhost::TakeStdout();
     EXPECT_NE(out.find("\nA        TXT     1,000A   "), std::string::npos) << out;
     EXPECT_NE(out.find("\nB        TXT         0A   01-01-8000:00\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nC        TXT     3,000A   "), std::string::npos) << out;
     EXPECT_NE(out.find("   5 files totaling 4,000 bytes"), std::string::npos) << out;
+}
+
+// Memory that runs out in the find service, on any of its threads, is the
+// lister's own "Out of Memory": nothing listed, status 1.
+TEST_F(DiskReadsTest, MemoryRunningOutWhileReadingSaysOutOfMemory) {
+    for (int i = 0; i < 40; ++i) tree.File("F" + std::to_string(i) + ".TXT", i);
+    for (bool whileReading : {false, true}) {
+        SCOPED_TRACE(whileReading ? "reading the folder" : "examining an entry");
+        FreshLister(25, false);
+        dos::SetHostCurrentDir(tree.root);
+        SetKova(nullptr);
+        testkit::MisbehavingDisk disk({{}, {}, {}, {"F7.TXT"}, whileReading});
+        EXPECT_EQ(RunKova({"/t"}), 1);
+        EXPECT_EQ(testhost::TakeStdout(), "\rOut of Memory\n");
+    }
+}
+
+// The find service hands the lister the host names that one column shows,
+// and only there.
+TEST_F(DiskReadsTest, OnlyOneColumnShowsTheHostNamesOfAliases) {
+    tree.File("Q3 Report.pdf", 10);
+    tree.File("README.TXT", 20);
+    for (const char* columns : {"/1", "/2"}) {
+        SCOPED_TRACE(columns);
+        FreshLister(25, false);
+        dos::SetHostCurrentDir(tree.root);
+        SetKova(nullptr);
+        ASSERT_EQ(RunKova({"/t", columns}), 0);
+        std::string out = testhost::TakeStdout();
+        bool oneColumn = columns[1] == '1';
+        EXPECT_EQ(out.find(" Q3 Report.pdf\n") != std::string::npos, oneColumn) << out;
+        EXPECT_EQ(out.find("README.TXT"), std::string::npos) << out;
+    }
 }
 
 }  // namespace

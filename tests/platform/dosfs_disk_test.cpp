@@ -89,12 +89,12 @@ TEST_F(MisbehavingDiskTest, EveryNameListedWithWhatIsKnownInTheOrderOfOneSerialP
         std::vector<std::pair<std::size_t, std::string>> changed;
     };
     const std::vector<Case> cases = {
-        {"slow", {std::chrono::microseconds(200), {}, {}}, {}},
+        {"slow", {std::chrono::microseconds(200), {}, {}, {}, false}, {}},
         {"failing",
-         {{}, {"F007.TXT", "SUB2"}, {}},
+         {{}, {"F007.TXT", "SUB2"}, {}, {}, false},
          {{7, Unknown("F007.TXT", dos::FA_ARCH)}, {Files + 1, Unknown("SUB2", dos::FA_DIREC)}}},
         {"vanishing",
-         {{}, {}, {"F000.TXT", "F213.TXT", "F399.TXT"}},
+         {{}, {}, {"F000.TXT", "F213.TXT", "F399.TXT"}, {}, false},
          {{0, Unknown("F000.TXT", dos::FA_ARCH)},
           {213, Unknown("F213.TXT", dos::FA_ARCH)},
           {399, Unknown("F399.TXT", dos::FA_ARCH)}}},
@@ -113,7 +113,7 @@ TEST_F(MisbehavingDiskTest, EveryNameListedWithWhatIsKnownInTheOrderOfOneSerialP
 TEST_F(MisbehavingDiskTest, PoolGrowsOnlyForStatsThatWait) {
     const std::vector<std::string> serial = Search({}, Serial);
     const dos::ExaminePolicy byCost = {0, 2048};
-    EXPECT_EQ(Search({std::chrono::milliseconds(2), {}, {}}, byCost), serial);
+    EXPECT_EQ(Search({std::chrono::milliseconds(2), {}, {}, {}, false}, byCost), serial);
     EXPECT_GT(mostAtOnce, 8) << "waiting stats";
     EXPECT_EQ(Search({}, byCost), serial);
     EXPECT_EQ(mostAtOnce, 1) << "a small directory of fast stats";
@@ -135,13 +135,48 @@ TEST_F(MisbehavingDiskTest, ProgressComesOnTheCallersThreadAndOnlyGrows) {
         },
         &seen);
     std::vector<std::string> records =
-        Search({std::chrono::milliseconds(20), {}, {}}, dos::ExaminePolicy{0, 2048});
+        Search({std::chrono::milliseconds(20), {}, {}, {}, false}, dos::ExaminePolicy{0, 2048});
     dos::SetFindProgress(nullptr, nullptr);
     EXPECT_EQ(records.size(), Entries);
     EXPECT_FALSE(seen.otherThread);
     ASSERT_GE(seen.counts.size(), 2u);
     EXPECT_TRUE(std::is_sorted(seen.counts.begin(), seen.counts.end()));
     EXPECT_LE(seen.counts.back(), static_cast<long>(Entries));
+}
+
+// Memory that runs out anywhere in a search, on a pool thread, on the
+// caller's, in reading the folder or in the caller's own progress counter,
+// fails that search with ENOMEM; nothing is thrown past findfirst, no
+// thread is left running, and the next search lists as before.
+TEST_F(MisbehavingDiskTest, MemoryRunningOutFailsTheSearchWithEnomem) {
+    const std::vector<std::string> healthy = Search({}, Serial);
+    struct Case {
+        const char* what;
+        Misbehaviour misbehaviour;
+        dos::ExaminePolicy policy;
+        bool counterFails;
+    };
+    const Case cases[] = {
+        {"a stat on one thread", {{}, {}, {}, {"F123.TXT"}, false}, Serial, false},
+        {"a stat on a pool thread", {{}, {}, {}, {"F300.TXT", "F301.TXT"}, false}, Pool, false},
+        {"reading the folder", {{}, {}, {}, {}, true}, Pool, false},
+        {"the caller's counter", {std::chrono::microseconds(200), {}, {}, {}, false}, Pool, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.counterFails)
+            dos::SetFindProgress([](long, void*) { throw std::bad_alloc(); }, nullptr);
+        MakeTree();
+        {
+            PolicyScope scope(c.policy);
+            MisbehavingDisk disk(c.misbehaviour);
+            dos::ffblk rec{};
+            EXPECT_NE(dos::findfirst("*.*", &rec, Everything), 0);
+            EXPECT_EQ(dos::LastFindError(), ENOMEM);
+        }
+        dos::SetFindProgress(nullptr, nullptr);
+        EXPECT_EQ(Search({}, Serial), healthy);
+    }
 }
 
 }  // namespace
