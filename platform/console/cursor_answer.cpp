@@ -65,7 +65,10 @@ bool CursorAnswerScanner::Feed(std::string_view bytes, std::string* passed) {
             continue;
         }
         if (Take(c)) {
-            if (!found_) held_.push_back(c);
+            if (found_)
+                answerAt_ = passed->size();
+            else
+                held_.push_back(c);
             continue;
         }
         // Not an answer after all: what was held is input, and this byte may

@@ -21,6 +21,8 @@ class CursorAnswerScanner {
     bool Found() const { return found_; }
     int Row() const { return row_; }
     int Column() const { return column_; }
+    // Where in *passed the answer stood (its length then), once Found().
+    size_t AnswerAt() const { return answerAt_; }
 
   private:
     enum class State { Idle, Escape, Bracket, Row, Column };
@@ -30,6 +32,7 @@ class CursorAnswerScanner {
     int row_ = 0, column_ = 0;
     int partRow_ = 0, partColumn_ = 0;
     bool found_ = false;
+    size_t answerAt_ = 0;
 };
 
 }  // namespace term

@@ -116,11 +116,12 @@ bool CursorAnswerDue() {
     return State().due;
 }
 
-void FilterCursorAnswer(std::string_view bytes, std::string* keys) {
+size_t FilterCursorAnswer(std::string_view bytes, std::string* keys) {
     State().scanner.Feed(bytes, keys);
-    if (!State().scanner.Found()) return;
+    if (!State().scanner.Found()) return std::string::npos;
     State().due = false;
     CloseInput(false);
+    return State().scanner.AnswerAt();
 }
 
 bool HoldingCursorAnswerStart() {
