@@ -101,7 +101,8 @@ struct KeyboardState {
     // Where a late cursor answer was taken out of `bytes` (npos: none): the
     // keys on its two sides came apart and are decoded apart.
     size_t answerBoundary = std::string::npos;
-    bool inputEnded = false;  // no byte will ever come again
+    bool inputEnded = false;       // no byte will ever come again
+    void (*relayOut)() = nullptr;  // called when a wait sees a new height
 };
 
 // standard_output.cpp: file descriptor 1.

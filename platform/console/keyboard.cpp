@@ -13,6 +13,7 @@
 #include "platform/console/cursor_query.h"
 #include "platform/console/host.h"
 #include "platform/console/keydecode.h"
+#include "platform/console/screen.h"
 #include "platform/console/terminal.h"
 #include "platform/console/typed_charset.h"
 
@@ -64,6 +65,16 @@ void ConvertTypedBytes(std::string* keys, size_t* answerAt) {
     *keys = before + after;
 }
 
+// The model takes a new height at once; a screen laid out by it is laid
+// out again now, its text landing before the redraw that follows.
+void FollowHeightWhileWaiting() {
+    int rows = screen::Rows();
+    term::FollowTerminalHeight();
+    if (screen::Rows() == rows || State().relayOut == nullptr) return;
+    State().relayOut();
+    console::FlushStdout();
+}
+
 // Waits up to `millis` (-1: as long as it takes) for bytes of standard input.
 // False when none came; at the end of input it also marks the input ended.
 bool ReadMore(int millis) {
@@ -76,7 +87,7 @@ bool ReadMore(int millis) {
                                           holding ? TerminalSequenceMillis : millis);
         // A resize or a resume broke the wait: the console draws first.
         if (n == host::Interrupted) {
-            term::FollowTerminalHeight();
+            FollowHeightWhileWaiting();
             term::Settle();
             continue;
         }
@@ -87,8 +98,8 @@ bool ReadMore(int millis) {
             if (!holding) return false;
             term::ReleaseCursorAnswerStart(&keys);  // no answer came: they were keys
         } else if (term::CursorAnswerDue() && StdinIsOurTerminal()) {
-            answerAt = term::FilterCursorAnswer(std::string_view(buffer, static_cast<size_t>(n)),
-                                                &keys);
+            answerAt =
+                term::FilterCursorAnswer(std::string_view(buffer, static_cast<size_t>(n)), &keys);
         } else {
             keys.assign(buffer, static_cast<size_t>(n));
         }
@@ -206,13 +217,17 @@ int getch() {
     }
     console::FlushStdout();
     console::EndIfStdoutFailed();
-    term::FollowTerminalHeight();
+    FollowHeightWhileWaiting();
     console::SettleTerminal();
     term::Flush();
     term::KeyMode(true);
     int code = NextCode();
     term::KeyMode(false);
     return code;
+}
+
+void LayOutOnResizeWhileWaiting(void (*relayOut)()) {
+    State().relayOut = relayOut;
 }
 
 // On a terminal a timed message reads keys raw while it waits, so that
