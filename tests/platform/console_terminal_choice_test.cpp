@@ -119,8 +119,8 @@ TEST(ConsoleTerminalChoice, MessageWaitsForTheRestoreAndStandsOnItsOwnLine) {
 }
 
 struct EndPlace {
-    int x, y;            // where the program leaves its cursor
-    int textRow;         // a row that shows something
+    int x, y;       // where the program leaves its cursor
+    int textRow;    // a row that shows something
     int promptRow;  // where the shell's prompt and the messages start
     int shownRow;   // where the text shows then, not wiped
 };
@@ -140,10 +140,10 @@ int DrawAndLeaveTheCursor(int, char**) {
 TEST(ConsoleTerminalChoice, MessagesAfterTheRestoreStartBelowWhatIsShown) {
     const std::vector<EndPlace> cases = {
         {23, 23, 25, 25, 24},  // the bottom row scrolls up to make room
-        {1, 5, 10, 11, 10},
-        {1, 12, 10, 12, 10},  // below it already: stays
-        {5, 12, 10, 13, 10},  // a row begun: the row below
-        {1, 25, 25, 25, 24},
+        {1, 5, 10, 11, 10},    // above the text: below it
+        {1, 12, 10, 12, 10},   // below it already: stays
+        {5, 12, 10, 13, 10},   // a row begun: the row below
+        {1, 25, 25, 25, 24},   // on the text's row, the bottom one
     };
     char name[] = "kovacfg";
     char* argv[] = {name, nullptr};
