@@ -27,13 +27,26 @@ static const char MsgCantWrite[] = "\r\nCan't Write KOVA.EXE\r\nChanges May Be L
 
 // ---------------------------------------------------------------- failures
 
+// Each row the message writes on is cleared first, from where its text
+// starts: on the bottom row the read-only notice would otherwise show on
+// behind a shorter line and be read as part of it.
+static void WriteOnClearedRows(const char* message) {
+    for (const char* line = message; *line != '\0';) {
+        const char* end = std::strchr(line, '\n');
+        size_t length = end != nullptr ? static_cast<size_t>(end - line) + 1 : std::strlen(line);
+        dos::clreol();
+        dos::cprintf("%.*s", static_cast<int>(length), line);
+        line += length;
+    }
+}
+
 // Ends the program after a failure: the tool's own message on its screen in
 // colour 12, then the host's side on standard error, so that a user can tell
 // which file was meant and what the system said.
 [[noreturn]] static void Fail(const char* message, const std::string& hostPath,
                               const std::string& reason) {
     dos::textcolor(12);
-    dos::cprintf("%s", message);
+    WriteOnClearedRows(message);
     dos::HostMessage("%s: %s", hostPath.c_str(), reason.c_str());
     dos::ProgramExit(1);
 }

@@ -186,6 +186,29 @@ void FollowScreenHeight(Viewer& view) {
     ShowView(view, std::max(view.end - rows, 0));
 }
 
+// The viewer a resize in its key wait lays out again; none while closed.
+Viewer* OpenView = nullptr;
+
+void RelayOutOpenView() {
+    if (OpenView == nullptr) return;
+    FollowScreenHeight(*OpenView);
+    WriteStatus(*OpenView);
+}
+
+// Registered for the viewer's life, however it ends.
+struct RelayOutWhileOpen {
+    explicit RelayOutWhileOpen(Viewer& view) {
+        OpenView = &view;
+        dos::LayOutOnResizeWhileWaiting(RelayOutOpenView);
+    }
+    ~RelayOutWhileOpen() {
+        dos::LayOutOnResizeWhileWaiting(nullptr);
+        OpenView = nullptr;
+    }
+    RelayOutWhileOpen(const RelayOutWhileOpen&) = delete;
+    RelayOutWhileOpen& operator=(const RelayOutWhileOpen&) = delete;
+};
+
 // One key; true when it closes the viewer. The end of input acts as q.
 bool RunKey(Viewer& view) {
     int code = dos::getch();
@@ -240,6 +263,7 @@ std::string ViewerStatus(int end, int lines) {
 void ScrollView(int lines) {
     Viewer view;
     OpenViewer(view, lines);
+    RelayOutWhileOpen relayOut(view);
     while (!RunKey(view)) WriteStatus(view);
     view.table.reset();
     dos::setcursor(2);

@@ -102,6 +102,34 @@ void SettleTerminal(bool forKeys) {
     if (term::HasTty()) face::Settle(forKeys);
 }
 
+namespace {
+
+bool RowIsBlank(int y) {
+    for (int x = 1; x <= screen::Columns; ++x) {
+        unsigned char ch = screen::At(x, y).ch;
+        if (ch != ' ' && ch != 0) return false;
+    }
+    return true;
+}
+
+// The last row that shows a glyph; 0 when the screen is blank.
+int LastShownRow() {
+    for (int y = screen::Rows(); y > 0; --y)
+        if (!RowIsBlank(y)) return y;
+    return 0;
+}
+
+}  // namespace
+
+void LeaveCursorBelowTheScreen() {
+    if (!term::DrawingOnTerminal()) return;
+    int last = LastShownRow();
+    if (screen::CursorY() > last) return;
+    // Column 80 owes the line end; the terminal's wrap is off, so the
+    // cursor waits there without scrolling.
+    screen::ModelGoto(screen::Columns, last);
+}
+
 void ResetConsoleTerminal() {
     face::Forget();
 }

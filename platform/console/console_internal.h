@@ -25,6 +25,11 @@ int FormatAndWrite(void (*write)(std::string_view), const char* format, va_list 
 // key wait or a pause (`forKeys`), and at the end, where rows blank in a
 // background of the program's own may stay in the terminal's colours.
 void SettleTerminal(bool forKeys = false);
+// At the end of a run on a terminal: the cursor past every row that still
+// shows something, at the end of the last such row when it is not below
+// them already, so that the restore's line end brings the shell's prompt
+// and the held messages to an empty row.
+void LeaveCursorBelowTheScreen();
 // Forgets what the terminal shows (a new start, or a terminal drawn on by
 // something else): the next drawing moves the cursor first and skips
 // nothing.

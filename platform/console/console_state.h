@@ -122,7 +122,11 @@ struct KeyboardState {
     std::string bytes;
     size_t front = 0;
     size_t scanned = 0;
-    bool inputEnded = false;  // no byte will ever come again
+    // Where a late cursor answer was taken out of `bytes` (npos: none): the
+    // keys on its two sides came apart and are decoded apart.
+    size_t answerBoundary = std::string::npos;
+    bool inputEnded = false;       // no byte will ever come again
+    void (*relayOut)() = nullptr;  // called when a wait sees a new height
 };
 
 // standard_output.cpp: file descriptor 1.

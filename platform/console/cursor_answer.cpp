@@ -69,7 +69,10 @@ bool CursorAnswerScanner::Feed(std::string_view bytes, std::string* passed) {
         }
         int answersBefore = answers_;
         if (Take(c)) {
-            if (answers_ == answersBefore) held_.push_back(c);
+            if (answers_ == answersBefore)
+                held_.push_back(c);
+            else
+                answerAt_ = passed->size();
             continue;
         }
         // Not an answer after all: what was held is input, and this byte may

@@ -27,6 +27,8 @@ class CursorAnswerScanner {
     int Row() const { return row_; }
     int Column() const { return column_; }
     int LastColumn() const { return lastColumn_; }
+    // Where in *passed the last answer stood (its length then), once Found().
+    size_t AnswerAt() const { return answerAt_; }
 
   private:
     enum class State { Idle, Escape, Bracket, Row, Column };
@@ -37,6 +39,7 @@ class CursorAnswerScanner {
     int expected_ = 1, answers_ = 0;
     int partRow_ = 0, partColumn_ = 0;
     bool found_ = false;
+    size_t answerAt_ = 0;
 };
 
 }  // namespace term

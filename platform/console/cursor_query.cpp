@@ -210,15 +210,18 @@ bool CursorAnswerDue() {
     return State().due || State().colourDue;
 }
 
-void FilterCursorAnswer(std::string_view bytes, std::string* keys) {
+size_t FilterCursorAnswer(std::string_view bytes, std::string* keys) {
+    // A late colour answer comes only under a multiplexer, long after the
+    // start: no key is typed right against it, so it leaves no boundary.
     if (!State().due) {
         FilterColourAnswer(bytes, keys);
-        return;
+        return std::string::npos;
     }
     State().scanner.Feed(bytes, keys);
-    if (!State().scanner.Found()) return;
+    if (!State().scanner.Found()) return std::string::npos;
     State().due = false;
     CloseInput(false);
+    return State().scanner.AnswerAt();
 }
 
 bool HoldingCursorAnswerStart() {

@@ -25,8 +25,10 @@ void AwaitCursorAnswer();
 bool CursorAnswerDue();
 // Key bytes read from the terminal while an answer is due (the cursor's,
 // or a multiplexer's late colour answer): all but the answer's bytes go
-// to *keys.
-void FilterCursorAnswer(std::string_view bytes, std::string* keys);
+// to *keys. Returns where in *keys the cursor answer stood when it was
+// taken out now, else std::string::npos: the keys on either side of it
+// were not typed together.
+size_t FilterCursorAnswer(std::string_view bytes, std::string* keys);
 // What may be the start of the answer is held back; when nothing follows
 // in time it was keys after all.
 bool HoldingCursorAnswerStart();

@@ -13,6 +13,7 @@
 #include "platform/console/cursor_query.h"
 #include "platform/console/host.h"
 #include "platform/console/keydecode.h"
+#include "platform/console/screen.h"
 #include "platform/console/terminal.h"
 #include "platform/console/typed_charset.h"
 
@@ -36,10 +37,42 @@ bool StdinIsOurTerminal() {
     return host::Current().isControllingTerminal(STDIN_FILENO);
 }
 
-void AppendUndecoded(std::string_view keys) {
-    State().bytes.erase(0, State().front);  // decoded bytes go only now, so each is moved once
-    State().front = 0;
-    State().bytes.append(keys);
+// `answerAt`, when not npos, is where in `keys` a cursor answer stood.
+void AppendUndecoded(std::string_view keys, size_t answerAt = std::string::npos) {
+    console::KeyboardState& state = State();
+    state.bytes.erase(0, state.front);  // decoded bytes go only now, so each is moved once
+    if (state.answerBoundary != std::string::npos)
+        state.answerBoundary = state.answerBoundary > state.front
+                                   ? state.answerBoundary - state.front
+                                   : std::string::npos;
+    state.front = 0;
+    if (answerAt != std::string::npos) state.answerBoundary = state.bytes.size() + answerAt;
+    state.bytes.append(keys);
+}
+
+// Typed bytes of a locale that is not UTF-8, as UTF-8 for the decoder; the
+// two sides of a cursor answer converted apart, so that its place stays known.
+void ConvertTypedBytes(std::string* keys, size_t* answerAt) {
+    if (!StdinIsTerminal() || host::Current().localeIsUtf8()) return;
+    const char* charset = host::Current().localeCharset();
+    if (*answerAt == std::string::npos) {
+        *keys = typed::ToUtf8(*keys, charset);
+        return;
+    }
+    std::string before = typed::ToUtf8(std::string_view(*keys).substr(0, *answerAt), charset);
+    std::string after = typed::ToUtf8(std::string_view(*keys).substr(*answerAt), charset);
+    *answerAt = before.size();
+    *keys = before + after;
+}
+
+// The model takes a new height at once; a screen laid out by it is laid
+// out again now, its text landing before the redraw that follows.
+void FollowHeightWhileWaiting() {
+    int rows = screen::Rows();
+    term::FollowTerminalHeight();
+    if (screen::Rows() == rows || State().relayOut == nullptr) return;
+    State().relayOut();
+    console::FlushStdout();
 }
 
 // Waits up to `millis` (-1: as long as it takes) for bytes of standard input.
@@ -54,26 +87,25 @@ bool ReadMore(int millis) {
                                           holding ? TerminalSequenceMillis : millis);
         // A resize or a resume broke the wait: the console draws first.
         if (n == host::Interrupted) {
-            term::FollowTerminalHeight();
+            FollowHeightWhileWaiting();
             term::Settle();
             continue;
         }
         if (n == 0) State().inputEnded = true;
         std::string keys;
+        size_t answerAt = std::string::npos;
         if (n <= 0) {
             if (!holding) return false;
             term::ReleaseCursorAnswerStart(&keys);  // no answer came: they were keys
         } else if (term::CursorAnswerDue() && StdinIsOurTerminal()) {
-            term::FilterCursorAnswer(std::string_view(buffer, static_cast<size_t>(n)), &keys);
+            answerAt =
+                term::FilterCursorAnswer(std::string_view(buffer, static_cast<size_t>(n)), &keys);
         } else {
             keys.assign(buffer, static_cast<size_t>(n));
         }
-        if (StdinIsTerminal() && !host::Current().localeIsUtf8())
-            keys = typed::ToUtf8(keys, host::Current().localeCharset());
-        if (!keys.empty()) {
-            AppendUndecoded(keys);
-            return true;
-        }
+        ConvertTypedBytes(&keys, &answerAt);
+        AppendUndecoded(keys, answerAt);
+        if (!keys.empty()) return true;
         // All of it was the answer: the key asked for is still to come.
     }
     return false;
@@ -88,19 +120,32 @@ std::string_view Undecoded() {
     return std::string_view(state.bytes).substr(state.front);
 }
 
+bool BeforeAnswerBoundary() {
+    const console::KeyboardState& state = State();
+    return state.answerBoundary != std::string::npos && state.answerBoundary > state.front;
+}
+
+// What the decoder may see: the keys typed before a cursor answer end where
+// it stood, so that an Escape there never joins a key typed after it.
+std::string_view DecodableBytes() {
+    std::string_view undecoded = Undecoded();
+    if (BeforeAnswerBoundary()) return undecoded.substr(0, State().answerBoundary - State().front);
+    return undecoded;
+}
+
 // Decodes the key at the front of the bytes into codes, reading the rest of an escape
 // sequence when it may still be on its way.
 void DecodeFront() {
-    std::string_view undecoded = Undecoded();
-    keys::Decoded key = keys::DecodeKey(undecoded, !State().inputEnded, State().scanned);
+    bool moreMayCome = !State().inputEnded && !BeforeAnswerBoundary();
+    keys::Decoded key = keys::DecodeKey(DecodableBytes(), moreMayCome, State().scanned);
     if (key.needMore) {
         State().scanned = key.scanned;
         if (ReadMore(StdinIsTerminal() ? TerminalSequenceMillis : 0)) return;
-        undecoded = Undecoded();
-        key = keys::DecodeKey(undecoded, false, State().scanned);
+        key = keys::DecodeKey(DecodableBytes(), false, State().scanned);
     }
     State().front += key.used;
     State().scanned = 0;
+    if (!BeforeAnswerBoundary()) State().answerBoundary = std::string::npos;
     State().codes.insert(State().codes.end(), key.codes.begin(), key.codes.end());
 }
 
@@ -145,6 +190,7 @@ std::string TakeUnreadTypedKeys() {
     State().bytes.clear();
     State().front = 0;
     State().scanned = 0;
+    State().answerBoundary = std::string::npos;
     return unread;
 }
 
@@ -153,6 +199,7 @@ void ResetKeyboard() {
     State().bytes.clear();
     State().front = 0;
     State().scanned = 0;
+    State().answerBoundary = std::string::npos;
     // In the background a terminal on standard input is not ours to read
     // (SIGTTIN would stop the program): its keys count as run dry.
     State().inputEnded = term::InBackground() && host::Current().isTerminal(STDIN_FILENO);
@@ -170,13 +217,17 @@ int getch() {
     }
     console::FlushStdout();
     console::EndIfStdoutFailed();
-    term::FollowTerminalHeight();
+    FollowHeightWhileWaiting();
     console::SettleTerminal(true);
     term::Flush();
     term::KeyMode(true);
     int code = NextCode();
     term::KeyMode(false);
     return code;
+}
+
+void LayOutOnResizeWhileWaiting(void (*relayOut)()) {
+    State().relayOut = relayOut;
 }
 
 // On a terminal a timed message reads keys raw while it waits, so that

@@ -40,4 +40,9 @@ int getch();
 // Waits the given number of seconds, output written out first.
 void sleep(int seconds);
 
+// A screen that lays itself out by the height (the viewer) does so as soon
+// as a resize changes it while a key is awaited, as a pager does, not at
+// the next key: `relayOut` (nullptr: none) is then called inside the wait.
+void LayOutOnResizeWhileWaiting(void (*relayOut)());
+
 }  // namespace dos

@@ -133,6 +133,7 @@ int RunProgram(int argc, char** argv, int (*body)(int, char**), ScreenUse use) {
     }
     console::FlushStdout();
     if (int failed = console::StdoutFailureStatus(); failed != 0 && status == 0) status = failed;
+    console::LeaveCursorBelowTheScreen();
     console::SettleTerminal();
     term::Flush();
     term::DrainCursorAnswer();

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "config/globals.h"
+#include "config/screen.h"
+#include "platform/console/console.h"
 #include "platform/console/screen.h"
 #include "tests/config/tool_test_util.h"
 #include "tests/support/test_host.h"
@@ -257,6 +259,21 @@ TEST_F(ToolFile, ReadOnlyFileLoadsButRefusesSave) {
     EXPECT_EQ(RowFrom(2), CantOpenRow2);
     EXPECT_EQ(ColorOfText(1, 2, CantOpenRow2), 12);
     EXPECT_EQ(ReadFile(path), before);
+}
+
+// The refusal scrolls up over the read-only notice on the bottom row: the
+// row it writes on holds its words alone, not the notice's tail behind them.
+TEST_F(ToolFile, RefusalOverTheBottomRowNoticeIsReadWhole) {
+    Load(ListerFile());
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    DrawReadOnlyNotice();
+    dos::gotoxy(1, 23);
+    dos::cprintf("  Your Choice->3");
+    CHANGE = 1;
+    EXPECT_EQ(ExitStatusOf(SaveChanges), 1);
+    EXPECT_EQ(RowFrom(23), CantOpenRow2);
+    EXPECT_EQ(RowFrom(24), "Program Can't Continue.");
+    EXPECT_EQ(RowFrom(25), "");
 }
 
 TEST_F(ToolFile, SaveRefusesFileShortenedSinceLoadingWithoutGrowingIt) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/common/temp_tree.h"
 #include "tests/e2e/tmux_harness.h"
@@ -117,6 +118,53 @@ TEST(KovacfgE2e, MessageAtTheEndIsReadWhole) {
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_LT(text.find("Program Can't Continue."), at);
     EXPECT_EQ(at % 80, 0u) << "the message starts a row of its own";
+}
+
+// With a read-only lister the notice stands on the bottom row; whatever
+// ends the tool there, its last words stand whole on a row of their own,
+// not over the notice's tail.
+TEST(KovacfgE2e, LastWordsAfterTheReadOnlyNoticeStandOnARowOfTheirOwn) {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(std::filesystem::exists(KOVA_BINARY)) << "the lister is not built";
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        const char* row;  // a row that must read exactly this
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl-C at the menu", {"C-c"}, "kovacfg: nothing saved"},
+        {"a save",
+         {"1", "Enter", "1", "Enter", "2", "Enter", "3", "Enter"},
+         "Program Can't Continue."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::TempTree tree;
+        const std::string lister = tree.root + "/kova";
+        std::filesystem::copy_file(KOVA_BINARY, lister);
+        std::filesystem::permissions(lister, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        std::filesystem::copy_file(KOVACFG_BINARY, tree.root + "/kovacfg");
+        e2e::Options options;
+        options.command = {tree.root + "/kovacfg"};
+        options.cwd = tree.root;
+        e2e::Run run = e2e::Start(options);
+        ASSERT_FALSE(run.socket.empty());
+        ASSERT_TRUE(e2e::WaitForText(run, "changes cannot be saved"));
+        for (const std::string& key : c.keys) e2e::SendKeys(run, {key});
+        ASSERT_TRUE(e2e::WaitForExit(run));
+        EXPECT_EQ(run.status, 1);
+        e2e::Screen pane = e2e::CapturePane(run);
+        bool found = false;
+        std::string rows;
+        for (int y = 1; y <= pane.rows; ++y) {
+            std::string row = PaneRow(pane, y);
+            row.erase(row.find_last_not_of(' ') + 1);
+            found = found || row == c.row;
+            rows += row + "\n";
+        }
+        EXPECT_TRUE(found) << rows;
+    }
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST_F(TerminalFace, NarrowPaneShowsEveryRowCutNeverWrapped) {
 }
 
 // Narrower and shorter, then wider and taller than the model: each time the
-// viewer is drawn again from the model and its keys go on acting on it.
+// viewer is drawn again from the model and its keys go on acting on it. The
+// grow is laid out while the viewer waits, before any key, as less does.
 TEST_F(TerminalFace, ResizedViewerIsDrawnAgainAndKeepsWorking) {
     MakeListing();
     e2e::Run program = StartProgram({KOVA_BINARY, "/o", "/1"}, 80, 25);
@@ -106,9 +107,9 @@ TEST_F(TerminalFace, ResizedViewerIsDrawnAgainAndKeepsWorking) {
     for (const e2e::Cell& cell : pane.cells[14]) bottom += cell.glyph;
     EXPECT_EQ(bottom.substr(0, 12), "Use Up/Down ") << "the status row is the pane's last";
     e2e::ResizePane(program, 90, 30);
-    ASSERT_TRUE(e2e::WaitForText(program, "Path: "));
+    ASSERT_TRUE(e2e::WaitForText(program, "(029/066)"));
     e2e::SendKeys(program, {"Down"});
-    ASSERT_TRUE(e2e::WaitForText(program, "(026/066)"));
+    ASSERT_TRUE(e2e::WaitForText(program, "(030/066)"));
     e2e::SendKeys(program, {"q"});
     ASSERT_TRUE(e2e::WaitForExit(program));
     EXPECT_EQ(program.status, 0);

@@ -14,6 +14,7 @@
 #include "platform/console/screen.h"
 #include "tests/lister/lister_fixture.h"
 #include "tests/support/test_host.h"
+#include "tests/support/vt_screen.h"
 
 using namespace testing_lister;
 
@@ -127,6 +128,17 @@ class ViewerTest : public ::testing::Test {
     }
 
     std::string StatusRow() { return Trimmed(Rows); }
+
+    // The viewer in a real run on a terminal of `Rows` rows that answers
+    // the start-up question, its keys typed there.
+    void StartViewerOnATerminal() {
+        testhost::StartWithTerminal(Rows, true);
+        testhost::ResizeTerminal(80, Rows);
+        testhost::KeysFromTerminal(true);
+        testhost::ScriptTerminalInput({"\x1b[25;1R"});
+        ScreenRows = Rows - 1;
+        ScrollMode = 1;
+    }
 };
 
 struct KeyCase {
@@ -388,12 +400,7 @@ TEST_F(ViewerTest, AfterAResizeThePageFollowsWhatWasSeenAtTheNewHeight) {
     };
     for (const Case& c : {Case{20, 24}, Case{30, 29}, Case{12, 24}}) {
         SCOPED_TRACE(std::to_string(c.rows) + " rows");
-        testhost::StartWithTerminal(Rows, true);
-        testhost::ResizeTerminal(80, Rows);
-        testhost::KeysFromTerminal(true);
-        testhost::ScriptTerminalInput({"\x1b[25;1R"});
-        ScreenRows = Rows - 1;
-        ScrollMode = 1;
+        StartViewerOnATerminal();
         testhost::ResizeWhileWaiting(80, c.rows);
         testhost::ScriptKeys(PageDown);
         bool checked = false;
@@ -409,6 +416,36 @@ TEST_F(ViewerTest, AfterAResizeThePageFollowsWhatWasSeenAtTheNewHeight) {
         dos::RunProgram(1, argv, ViewInARun);
         EXPECT_TRUE(checked);
     }
+}
+
+// A grow while the viewer waits for a key is laid out at once, as a pager
+// does: the new rows filled and the status line on the new last row before
+// any key comes, on the terminal as in the model.
+TEST_F(ViewerTest, AGrowWhileWaitingIsDrawnBeforeAnyKey) {
+    constexpr int Grown = 30;
+    Build(125);
+    ViewLines = lines;
+    StartViewerOnATerminal();
+    testhost::ResizeWhileWaiting(80, Grown);
+    testhost::ScriptKeys("q");
+    bool probed = false;
+    testhost::BeforeNextKeys([&] {
+        probed = true;
+        EXPECT_EQ(ScreenRows, Grown - 1);
+        ExpectView(0);
+        EXPECT_EQ(Trimmed(Grown), StatusText(Grown - 1, lines));
+        testvt::Terminal terminal(80, Grown);
+        terminal.Play(testhost::TakeTerminalBytes());
+        EXPECT_EQ(terminal.Row(Grown), StatusText(Grown - 1, lines));
+        // Row 29 shows line 28 of the listing: the 26th file.
+        EXPECT_NE(terminal.Row(Grown - 1).find("F00025"), std::string::npos)
+            << terminal.Row(Grown - 1);
+    });
+    AfterView = [] {};
+    char name[] = "kova";
+    char* argv[] = {name, nullptr};
+    dos::RunProgram(1, argv, ViewInARun);
+    EXPECT_TRUE(probed);
 }
 
 }  // namespace

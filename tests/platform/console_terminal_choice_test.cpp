@@ -12,6 +12,7 @@
 #include "platform/console/keyboard.h"
 #include "platform/console/program.h"
 #include "tests/support/test_host.h"
+#include "tests/support/vt_screen.h"
 
 namespace {
 
@@ -115,6 +116,51 @@ TEST(ConsoleTerminalChoice, MessageWaitsForTheRestoreAndStandsOnItsOwnLine) {
     std::string terminal = testhost::TakeTerminalBytes();
     EXPECT_EQ(terminal.substr(terminal.size() - 2), "\r\n") << "the restore ends the row";
     EXPECT_EQ(testhost::TakeStderr(), "kovacfg: the reason\n");
+}
+
+struct EndPlace {
+    int x, y;       // where the program leaves its cursor
+    int textRow;    // a row that shows something
+    int promptRow;  // where the shell's prompt and the messages start
+    int shownRow;   // where the text shows then, not wiped
+};
+const EndPlace* Ending = nullptr;
+
+int DrawAndLeaveTheCursor(int, char**) {
+    dos::clrscr();
+    dos::gotoxy(8, Ending->textRow);
+    dos::cputs("a notice");
+    dos::gotoxy(Ending->x, Ending->y);
+    dos::HostMessage("nothing saved");
+    return 1;
+}
+
+// The messages and the prompt after a run start on an empty row: never on a
+// row that still shows something, wherever the program left its cursor.
+TEST(ConsoleTerminalChoice, MessagesAfterTheRestoreStartBelowWhatIsShown) {
+    const std::vector<EndPlace> cases = {
+        {23, 23, 25, 25, 24},  // the bottom row scrolls up to make room
+        {1, 5, 10, 11, 10},    // above the text: below it
+        {1, 12, 10, 12, 10},   // below it already: stays
+        {5, 12, 10, 13, 10},   // a row begun: the row below
+        {1, 25, 25, 25, 24},   // on the text's row, the bottom one
+    };
+    char name[] = "kovacfg";
+    char* argv[] = {name, nullptr};
+    for (const EndPlace& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " text on " << c.textRow);
+        Ending = &c;
+        testhost::StartWithTerminal(25, true);
+        testhost::ResizeTerminal(80, 25);
+        testvt::Terminal terminal(80, 25);
+        EXPECT_EQ(dos::RunProgram(1, argv, DrawAndLeaveTheCursor, dos::ScreenUse::FullScreen), 1);
+        terminal.Play(testhost::TakeTerminalBytes());
+        EXPECT_EQ(terminal.y, c.promptRow);
+        EXPECT_EQ(terminal.x, 1);
+        EXPECT_EQ(terminal.Row(c.shownRow), "       a notice");
+        for (int y = terminal.y; y <= terminal.rows; ++y) EXPECT_EQ(terminal.Row(y), "") << y;
+        EXPECT_EQ(testhost::TakeStderr(), "kovacfg: nothing saved\n");
+    }
 }
 
 }  // namespace

@@ -100,9 +100,11 @@ TEST(CursorAnswer, LateAnswerLeavesTheKeysAsTyped) {
         {"answer between keys", "a\x1b[5;1Rb", {'a', 'b', End}},
         {"arrow before the answer", "\x1b[B\x1b[5;1R", {0, 80, End}},
         {"Escape alone", "\x1b", {27, End}},
-        // The answer taken out leaves the Escape and the q in one burst,
-        // which reads as Alt+Q; a boundary where the answer stood is owed.
-        {"Escape then the answer", "\x1b\x1b[5;1Rq", {0, 16, End}},
+        // The Escape and the q were typed apart, the answer between them:
+        // no Alt+Q.
+        {"Escape then the answer", "\x1b\x1b[5;1Rq", {27, 'q', End}},
+        {"Escape then the answer, nothing after", "\x1b\x1b[5;1R", {27, End}},
+        {"Alt+Q before the answer stays Alt+Q", "\x1bq\x1b[5;1R", {0, 16, End}},
         {"a second answer-like sequence is a swallowed key", "\x1b[5;1R\x1b[6;1Rx", {'x', End}},
     };
     for (const Case& c : cases) {

@@ -50,6 +50,7 @@ struct FakeState {
     int terminalRows = 0, terminalColumns = 0;
     std::deque<std::string> terminalInput;
     int resizeColumns = 0, resizeRows = 0;
+    std::function<void()> beforeKeys;
     std::string terminalType = "xterm";
     bool terminalTypeSet = true;
     bool localeUtf8 = true;
@@ -102,6 +103,11 @@ long FakeReadKeys(char* buffer, size_t size, int millis) {
         testhost::ResizeTerminal(Fake.resizeColumns, Fake.resizeRows);
         Fake.resizeRows = 0;
         return host::Interrupted;
+    }
+    if (Fake.beforeKeys) {
+        std::function<void()> probe = std::move(Fake.beforeKeys);
+        Fake.beforeKeys = nullptr;
+        probe();
     }
     if (Fake.keysPerRead > 0) size = std::min(size, Fake.keysPerRead);
     size_t n = std::min(size, Fake.keys.size() - Fake.keysRead);
@@ -349,6 +355,10 @@ void ResizeTerminal(int columns, int rows) {
 void ResizeWhileWaiting(int columns, int rows) {
     Fake.resizeColumns = columns;
     Fake.resizeRows = rows;
+}
+
+void BeforeNextKeys(std::function<void()> probe) {
+    Fake.beforeKeys = std::move(probe);
 }
 
 void SetTerminalType(const char* type) {

@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ void ResizeTerminal(int columns, int rows);
 // As ResizeTerminal, arriving while the console waits for a key: the
 // next key read is broken by it, as SIGWINCH breaks a wait.
 void ResizeWhileWaiting(int columns, int rows);
+// `probe` runs once, at the next read of key bytes that no resize breaks:
+// it sees what the program showed while it waited, before any key came.
+void BeforeNextKeys(std::function<void()> probe);
 // TERM (nullptr: unset); "xterm" after a start.
 void SetTerminalType(const char* type);
 // Whether the locale's character set is UTF-8; it is after a start.
