@@ -27,6 +27,11 @@ volatile sig_atomic_t AnswerFd = -1;
 struct termios AnswerModes;
 volatile sig_atomic_t HaveAnswerModes = 0;
 
+// The cursor colour's give-back, copied in before the flag that says it is
+// there, read by handlers.
+char CursorGiveBack[96];
+volatile sig_atomic_t CursorGiveBackLength = 0;
+
 volatile sig_atomic_t Away = 0;
 // The terminal has the program's modes or drawing since it was last given
 // back: only then does an ending or a stop give it back (again).
@@ -55,12 +60,16 @@ size_t Length(const char* text) {
 
 // `briefly`: a terminal whose output is stopped (Ctrl-S) gets no more than
 // a moment; the program must end all the same.
-void WriteToTerminal(const char* text, bool briefly) {
+void WriteBytesToTerminal(const char* bytes, size_t length, bool briefly) {
     if (TerminalFd < 0) return;
     if (briefly)
-        (void)host::WriteAllThrough(host::Current().writeBriefly, TerminalFd, text, Length(text));
+        (void)host::WriteAllThrough(host::Current().writeBriefly, TerminalFd, bytes, length);
     else
-        (void)host::WriteOut(TerminalFd, text, Length(text));
+        (void)host::WriteOut(TerminalFd, bytes, length);
+}
+
+void WriteToTerminal(const char* text, bool briefly) {
+    WriteBytesToTerminal(text, Length(text), briefly);
 }
 
 // Modes set and sequences written from the background (a job sent there
@@ -78,6 +87,8 @@ void GiveTerminalBack(bool briefly) {
     RestoreAnswerInput();
     if (HaveSaved) (void)host::Current().setModes(STDIN_FILENO, Saved);
     WriteToTerminal(vt::Reset, briefly);
+    if (CursorGiveBackLength > 0)
+        WriteBytesToTerminal(CursorGiveBack, CursorGiveBackLength, briefly);
     // The shell's prompt (or its "Stopped") starts a row of its own.
     if (Away) WriteToTerminal(vt::NewRow, briefly);
     sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -174,6 +185,13 @@ void InstallTerminatingHandlers() {
 
 void UseTerminal(int fd) {
     TerminalFd = fd;
+}
+
+void KeepCursorGiveBack(const char* sequence, size_t length) {
+    CursorGiveBackLength = 0;
+    if (length > sizeof CursorGiveBack) return;
+    for (size_t i = 0; i < length; ++i) CursorGiveBack[i] = sequence[i];
+    CursorGiveBackLength = static_cast<sig_atomic_t>(length);
 }
 
 void SaveModes(const struct termios& modes) {

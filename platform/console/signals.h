@@ -7,6 +7,8 @@
 
 #include <termios.h>
 
+#include <cstddef>
+
 namespace signals {
 
 // The descriptor the handlers write the reset sequence to; -1: none.
@@ -24,6 +26,11 @@ void KeepAnswerInput(int fd, const struct termios& modes);
 void ForgetAnswerInput();
 // Puts the answer input's modes back (the normal way, not from a handler).
 void RestoreAnswerInput();
+
+// The sequence that gives the terminal its own cursor colour back, where the
+// run changed it; an ending and a stop write it after the reset. Longer
+// than a colour answer can be: ignored.
+void KeepCursorGiveBack(const char* sequence, size_t length);
 
 // Whether the terminal's cursor was left away from column 1: then an
 // ending writes a line end so that the shell's prompt starts a row.

@@ -156,6 +156,7 @@ void Open() {
     state.drawnAttribute = -1;
     state.lightCursor.clear();
     state.givenCursor.clear();
+    signals::KeepCursorGiveBack(nullptr, 0);
     signals::ClearPending();
     face::Reset();
     if (state.ttyFd >= 0)
@@ -233,6 +234,8 @@ void LightenCursor(const std::string& given) {
     // DOS's own cursor colour: light grey, as the text it blinks on.
     State().lightCursor = vt::CursorColour("rgb:c0c0/c0c0/c0c0");
     State().givenCursor = vt::CursorColour(given);
+    // A signal or Ctrl-Z gives it back too, not only the normal end.
+    signals::KeepCursorGiveBack(State().givenCursor.data(), State().givenCursor.size());
     Append(State().lightCursor);
 }
 

@@ -578,6 +578,35 @@ TEST_F(ConsoleRun, SuspendGivesTheShellItsModesAndResumeTakesThemBackAndRedraws)
     EXPECT_EQ(terminal.Row(25), "row 25");
 }
 
+// The cursor made light for a light background was given back only at a
+// normal end: after Ctrl-Z or a terminating signal the shell's cursor
+// stayed light grey.
+int StoppedThenEndedBySignal(int, char**) {
+    DrawNumberedRows();
+    dos::getch();
+    testhost::TakeTerminalBytes();
+    testhost::Suspend();
+    Sent = testhost::TakeTerminalBytes();
+    testhost::Resume();
+    dos::getch();
+    testhost::TakeTerminalBytes();
+    testhost::EndBySignal();
+    Sent += "|" + testhost::TakeTerminalBytes();
+    return 0;
+}
+
+TEST_F(ConsoleRun, StopAndSignalGiveTheCursorColourBack) {
+    KeptVariable kept("COLORFGBG");
+    SetVariable("COLORFGBG", nullptr);
+    StartOnTerminal({"\x1b]12;rgb:0/0/0\a\x1b]11;rgb:ffff/ffff/ffff\a" + CursorAtHome}, "ab");
+    RunAsProgram(StoppedThenEndedBySignal);
+    const std::string givenBack = "\x1b]12;rgb:0/0/0\x1b\\";
+    size_t signalled = Sent.find('|');
+    ASSERT_NE(signalled, std::string::npos);
+    EXPECT_NE(Sent.substr(0, signalled).find(givenBack), std::string::npos) << "at the stop";
+    EXPECT_NE(Sent.find(givenBack, signalled), std::string::npos) << "at the signal";
+}
+
 int EndedBySignalWhileOutputStopped(int, char**) {
     DrawNumberedRows();
     dos::FlushConsole();
