@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
         return MakeLargeDirectory(LargeDirectory(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
     std::fprintf(stderr,
                  "usage: listing_bench large KOVA ENTRIES ROUNDS | small KOVA ROUNDS |"
-                  " aliases KOVA ROUNDS | slow KOVA ENTRIES ROUNDS LIBRARY |"
+                 " aliases KOVA ROUNDS | slow KOVA ENTRIES ROUNDS LIBRARY |"
                  " floor FLOOR ROUNDS KOVA... | make ENTRIES\n");
     return 2;
 }
