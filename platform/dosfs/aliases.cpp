@@ -161,25 +161,6 @@ WaitingAlias PiecesOf(const DosName& dosName) {
     return alias;
 }
 
-// How many names the taken table must hold: the aliases to come and the
-// real names that could clash with them.
-std::size_t ClashingNames(const DosNames& dosNames) {
-    std::size_t clashing = 0;
-    for (std::size_t i = 0; i < dosNames.size(); ++i)
-        if (IsWaiting(dosNames[i]) || CouldBeAnAlias(dosNames[i].text)) ++clashing;
-    return clashing;
-}
-
-// Real names are claimed before any alias is made, so an alias never takes
-// the name of a file that is really called that. Entries still waiting have
-// no name yet, and an empty one holds no "~".
-void ClaimRealNames(const DosNames& dosNames, TakenNames* taken) {
-    for (std::size_t i = 0; i < dosNames.size(); ++i) {
-        const char* dosName = dosNames[i].text;
-        if (CouldBeAnAlias(dosName)) Take(taken, SlotFor(*taken, dosName), i);
-    }
-}
-
 // The lowest free number of the entry's base and extension, from the
 // number after the one it gave last. The aliases walked past learn where
 // the walk ended, so the next walk through them jumps there at once.
@@ -205,6 +186,88 @@ void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName,
         taken->skips[probe.slot] = number + 1;
     }
     *counter = number + 1;
+}
+
+// Real names are claimed before any alias is made, so an alias never takes
+// the name of a file that is really called that. Entries still waiting have
+// no name yet, and an empty one holds no "~".
+void ClaimRealNames(const DosNames& dosNames, TakenNames* taken) {
+    for (std::size_t i = 0; i < dosNames.size(); ++i) {
+        const char* dosName = dosNames[i].text;
+        if (CouldBeAnAlias(dosName)) Take(taken, SlotFor(*taken, dosName), i);
+    }
+}
+
+// ---- Groups that no other group can clash with ----
+
+// An alias keeps at least the first character of its base and the whole
+// extension, so only aliases and real "~" names that agree on both can ever
+// meet: each such group is numbered on its own. A group with one base and
+// no real "~" name cannot meet anything, since its numbers differ, and is
+// numbered straight from its counter without the table of names taken,
+// which a large directory of generated names would otherwise probe once
+// for every alias, far from the cache.
+//
+// A group's word: bit 0 always set, bits 1..30 count its bases, bit 31
+// says a real "~" name is in it.
+constexpr std::uint32_t OneBase = 2;
+constexpr std::uint32_t RealTilde = std::uint32_t{1} << 31;
+
+// The group of a real name: its first character and its extension, upper
+// case, as names are taken regardless of case.
+std::uint32_t* GroupOfRealName(Counters* groups, const char* dosName) {
+    char first[2] = {UpperDos(dosName[0]), '\0'};
+    char ext[DosNameSize] = {};
+    if (const char* dot = std::strchr(dosName, '.'))
+        for (std::size_t i = 0; dot[i + 1] != '\0' && i < AliasExtLimit; ++i)
+            ext[i] = UpperDos(dot[i + 1]);
+    return CounterFor(groups, first, ext);
+}
+
+std::uint32_t* GroupOfAlias(Counters* groups, const WaitingAlias& waiting) {
+    char first[2] = {waiting.base[0], '\0'};
+    return CounterFor(groups, first, waiting.ext);
+}
+
+bool IsAlone(std::uint32_t group) {
+    return group == 1 + OneBase;
+}
+
+// Every waiting entry's base made known to its counter, and every group's
+// word worked out.
+void FindGroups(const DosNames& dosNames, Counters* counters, Counters* groups) {
+    for (std::size_t i = 0; i < dosNames.size(); ++i) {
+        const DosName& dosName = dosNames[i];
+        if (IsWaiting(dosName)) {
+            WaitingAlias waiting = PiecesOf(dosName);
+            std::size_t bases = counters->used;
+            CounterFor(counters, waiting.base, waiting.ext);
+            if (counters->used != bases) *GroupOfAlias(groups, waiting) += OneBase;
+        } else if (CouldBeAnAlias(dosName.text)) {
+            *GroupOfRealName(groups, dosName.text) |= RealTilde;
+        }
+    }
+}
+
+// How many names the taken table must hold: the aliases to come and the
+// real names that could clash with them, outside the groups alone.
+std::size_t ClashingNames(const DosNames& dosNames, Counters* groups) {
+    std::size_t clashing = 0;
+    for (std::size_t i = 0; i < dosNames.size(); ++i) {
+        const DosName& dosName = dosNames[i];
+        if (CouldBeAnAlias(dosName.text) ||
+            (IsWaiting(dosName) && !IsAlone(*GroupOfAlias(groups, PiecesOf(dosName)))))
+            ++clashing;
+    }
+    return clashing;
+}
+
+// The next number of the alias's base, which nothing in its group can hold.
+void GiveAliasAlone(const WaitingAlias& waiting, DosName* dosName, Counters* counters) {
+    std::uint32_t* counter = CounterFor(counters, waiting.base, waiting.ext);
+    char alias[DosNameSize] = {};
+    AliasWithNumber(waiting.base, waiting.ext, (*counter)++, alias);
+    std::memcpy(dosName->text, alias, sizeof alias);
 }
 
 }  // namespace
@@ -237,16 +300,21 @@ void FirstDosName(const char* hostName, DosName* dosName, std::string* scratch) 
 }
 
 void NumberAliases(DosNames* dosNames) {
-    TakenNames taken = MakeTakenNames(*dosNames, ClashingNames(*dosNames));
-    ClaimRealNames(*dosNames, &taken);
     // One counter per base and extension, so that a directory of many
     // similar names is numbered in one sweep, not searched from 1 each time.
-    Counters counters;
+    Counters counters, groups;
+    FindGroups(*dosNames, &counters, &groups);
+    TakenNames taken = MakeTakenNames(*dosNames, ClashingNames(*dosNames, &groups));
+    ClaimRealNames(*dosNames, &taken);
     std::vector<std::size_t> passed;
     for (std::size_t i = 0; i < dosNames->size(); ++i) {
         DosName& dosName = (*dosNames)[i];
-        if (IsWaiting(dosName))
-            GiveAlias(PiecesOf(dosName), i, &dosName, &taken, &counters, &passed);
+        if (!IsWaiting(dosName)) continue;
+        WaitingAlias waiting = PiecesOf(dosName);
+        if (IsAlone(*GroupOfAlias(&groups, waiting)))
+            GiveAliasAlone(waiting, &dosName, &counters);
+        else
+            GiveAlias(waiting, i, &dosName, &taken, &counters, &passed);
     }
 }
 
