@@ -328,6 +328,13 @@ void ExamineAndNameAll(int dirFd, HostDirectory* dir, ExaminedBlocks* examined,
     dir->names = NameChunks{};
 }
 
+unsigned ComputingThreadsFor(std::size_t count) {
+    if (Policy.threads != 0) return count >= Policy.minimumEntries ? Policy.threads : 1u;
+    // Sorting a few thousand names takes less than starting a thread.
+    constexpr std::size_t LeastForThreads = 32768;
+    return count >= std::max(Policy.minimumEntries, LeastForThreads) ? ComputingThreads() : 1u;
+}
+
 void SetExaminePolicy(const ExaminePolicy& policy) {
     Policy = policy;
 }
