@@ -39,10 +39,13 @@ std::size_t TableSizeFor(std::size_t count) {
 }
 
 // Names are taken regardless of letter case, so they hash upper-cased.
-std::uint64_t HashIgnoringCase(const char* name) {
+// An alias is made of capitals already (upper-casing one changes nothing),
+// so its hash skips the case table: a large directory hashes one alias or
+// more for every entry.
+std::uint64_t HashOf(const char* name, bool capitals) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     for (; *name != '\0'; ++name) {
-        h ^= static_cast<unsigned char>(UpperDos(*name));
+        h ^= static_cast<unsigned char>(capitals ? *name : UpperDos(*name));
         h *= 0x100000001b3ULL;
     }
     return MixedHash(h);
@@ -60,7 +63,8 @@ std::uint64_t HashIgnoringCase(const char* name) {
 // stay together at every longer number, since the base only gets shorter as
 // numbers grow; so a base walks past the numbers other bases took in a few
 // jumps instead of one probe each. 0: not known, the next number. Made
-// only once a walk passes a taken alias: most directories never need it.
+// with the first alias numbered through the table: groups numbered alone
+// never need it.
 struct TakenNames {
     const DosNames* dosNames;
     std::vector<std::uint32_t> slots;
@@ -90,8 +94,7 @@ struct Probe {
 };
 
 // The slot that holds `name`, else the empty slot where it would go.
-Probe SlotFor(const TakenNames& taken, const char* name) {
-    std::uint64_t hash = HashIgnoringCase(name);
+Probe SlotWithHash(const TakenNames& taken, const char* name, std::uint64_t hash) {
     auto tag = static_cast<unsigned char>(hash >> 56);
     std::size_t mask = taken.slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -100,6 +103,14 @@ Probe SlotFor(const TakenNames& taken, const char* name) {
         if (taken.tags[i] == tag && EqualIgnoringCase((*taken.dosNames)[held - 1].text, name))
             return {i, tag};
     }
+}
+
+Probe SlotFor(const TakenNames& taken, const char* name) {
+    return SlotWithHash(taken, name, HashOf(name, false));
+}
+
+Probe SlotForAlias(const TakenNames& taken, const char* alias) {
+    return SlotWithHash(taken, alias, HashOf(alias, true));
 }
 
 bool IsTaken(const TakenNames& taken, Probe probe) {
@@ -161,31 +172,57 @@ WaitingAlias PiecesOf(const DosName& dosName) {
     return alias;
 }
 
+// Numbers of one form give their aliases the same shortened base: from 10
+// to 99, from 100 to 999 and so on, and past 999,999 the lettered ones.
+bool SameForm(std::uint32_t a, std::uint32_t b) {
+    auto form = [](std::uint32_t n) {
+        int places = 1;
+        for (; n >= 10 && places <= 6; n /= 10) ++places;
+        return places;
+    };
+    return form(a) == form(b);
+}
+
+// A base that gives numbers of one form one after another takes every
+// number of the run for any base its first alias could have been made from
+// (such bases agree with it on every shorter form too): the run's first
+// alias tells a walk to jump past the whole run at once, rather than pass
+// it number by number as a base following another through the same
+// shortened forms would. Walks enter runs at their first alias, as each
+// form starts a run and the aliases a walk passed send the next walk to
+// where it ended.
+void ExtendRun(Counter* counter, std::uint32_t number, std::size_t slot, TakenNames* taken) {
+    bool continues =
+        counter->runStart != 0 && number == counter->next && SameForm(number, number - 1);
+    if (!continues) counter->runStart = static_cast<std::uint32_t>(slot + 1);
+    taken->skips[counter->runStart - 1] = number + 1;
+}
+
 // The lowest free number of the entry's base and extension, from the
 // number after the one it gave last. The aliases walked past learn where
-// the walk ended, so the next walk through them jumps there at once.
+// the walk ended, so the next walk through them goes there at once.
 void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName, TakenNames* taken,
                Counters* counters, std::vector<std::size_t>* passed) {
+    if (taken->skips.empty()) taken->skips.assign(taken->slots.size(), 0);
     char alias[DosNameSize] = {};
-    std::uint32_t* counter = CounterFor(counters, waiting.base, waiting.ext);
-    std::uint32_t number = *counter;
+    Counter* counter = CounterFor(counters, waiting.base, waiting.ext);
+    std::uint32_t number = counter->next;
     AliasWithNumber(waiting.base, waiting.ext, number, alias);
-    Probe probe = SlotFor(*taken, alias);
+    Probe probe = SlotForAlias(*taken, alias);
     passed->clear();
     while (IsTaken(*taken, probe)) {
         passed->push_back(probe.slot);
         number = std::max(number + 1, SkipOf(*taken, probe.slot));
         AliasWithNumber(waiting.base, waiting.ext, number, alias);
-        probe = SlotFor(*taken, alias);
+        probe = SlotForAlias(*taken, alias);
     }
     std::memcpy(dosName->text, alias, sizeof alias);
     Take(taken, probe, index);
-    if (!passed->empty() && taken->skips.empty()) taken->skips.assign(taken->slots.size(), 0);
-    if (!taken->skips.empty()) {
-        for (std::size_t slot : *passed) taken->skips[slot] = number + 1;
-        taken->skips[probe.slot] = number + 1;
-    }
-    *counter = number + 1;
+    // To the alias just given, not past it: it may start a run.
+    for (std::size_t slot : *passed) taken->skips[slot] = number;
+    taken->skips[probe.slot] = number + 1;
+    ExtendRun(counter, number, probe.slot, taken);
+    counter->next = number + 1;
 }
 
 // Real names are claimed before any alias is made, so an alias never takes
@@ -221,12 +258,12 @@ std::uint32_t* GroupOfRealName(Counters* groups, const char* dosName) {
     if (const char* dot = std::strchr(dosName, '.'))
         for (std::size_t i = 0; dot[i + 1] != '\0' && i < AliasExtLimit; ++i)
             ext[i] = UpperDos(dot[i + 1]);
-    return CounterFor(groups, first, ext);
+    return &CounterFor(groups, first, ext)->next;
 }
 
 std::uint32_t* GroupOfAlias(Counters* groups, const WaitingAlias& waiting) {
     char first[2] = {waiting.base[0], '\0'};
-    return CounterFor(groups, first, waiting.ext);
+    return &CounterFor(groups, first, waiting.ext)->next;
 }
 
 bool IsAlone(std::uint32_t group) {
@@ -264,9 +301,9 @@ std::size_t ClashingNames(const DosNames& dosNames, Counters* groups) {
 
 // The next number of the alias's base, which nothing in its group can hold.
 void GiveAliasAlone(const WaitingAlias& waiting, DosName* dosName, Counters* counters) {
-    std::uint32_t* counter = CounterFor(counters, waiting.base, waiting.ext);
+    Counter* counter = CounterFor(counters, waiting.base, waiting.ext);
     char alias[DosNameSize] = {};
-    AliasWithNumber(waiting.base, waiting.ext, (*counter)++, alias);
+    AliasWithNumber(waiting.base, waiting.ext, counter->next++, alias);
     std::memcpy(dosName->text, alias, sizeof alias);
 }
 
