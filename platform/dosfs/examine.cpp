@@ -330,8 +330,9 @@ void ExamineAndNameAll(int dirFd, HostDirectory* dir, ExaminedBlocks* examined,
 
 unsigned ComputingThreadsFor(std::size_t count) {
     if (Policy.threads != 0) return count >= Policy.minimumEntries ? Policy.threads : 1u;
-    // Sorting a few thousand names takes less than starting a thread.
-    constexpr std::size_t LeastForThreads = 32768;
+    // Below a few hundred thousand names the sort takes a few milliseconds,
+    // which threads would cut by less than their stacks add to the peak.
+    constexpr std::size_t LeastForThreads = 262144;
     return count >= std::max(Policy.minimumEntries, LeastForThreads) ? ComputingThreads() : 1u;
 }
 
