@@ -10,6 +10,10 @@
 //       alias bases against as many on one base, kova alone
 //   listing_bench slow <kova> <entries> <rounds> <library>   as large, with
 //       <library> preloaded into both programs (it slows every stat)
+//   listing_bench floor <floor> <rounds> <kova>...  each kova against the
+//       floor program (names read, entries stat-ed, nothing else): 100,000
+//       mixed entries, a million names on one alias base, a million 8.3
+//       names; several builds of kova alternate in the same rounds
 //   listing_bench make <entries>                    only makes the directory
 //
 // The large directories are made once, with a mix of 8.3 names and long
@@ -242,6 +246,50 @@ int Aliases(const std::string& kova, int rounds) {
     return 0;
 }
 
+// Each kova's wall time as a ratio to the floor's, all of them alternating
+// in every round so that a change in the machine's load meets each alike.
+void FloorRow(const char* label, const std::string& dir, const std::string& floor, int rounds,
+              const std::vector<std::string>& kovas) {
+    std::vector<std::vector<std::string>> commands = {{floor, "."}};
+    for (const std::string& kova : kovas) commands.push_back({kova, "/t", "/p"});
+    std::vector<std::vector<Measure>> runs(commands.size());
+    for (const auto& command : commands) Run(command, dir);  // warm the caches
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t c = 0; c < commands.size(); ++c) runs[c].push_back(Run(commands[c], dir));
+    Measure floorTime = Median(runs[0]);
+    std::printf("%-44s floor %8.4f s\n", label, floorTime.seconds);
+    for (std::size_t c = 1; c < commands.size(); ++c) {
+        Measure m = Median(runs[c]);
+        std::printf("  %-42s kova %8.4f s  ratio %5.2f   peak %ld KiB\n", kovas[c - 1].c_str(),
+                    m.seconds, m.seconds / floorTime.seconds, m.peakKiB);
+    }
+}
+
+std::string NumberedName(const char* format, int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, format, i);
+    return name;
+}
+
+int Floor(const std::string& floor, int rounds, const std::vector<std::string>& kovas) {
+    constexpr int Million = 1000000;
+    const std::string mixed = LargeDirectory(100000), oneBase = "/tmp/korvala-bench-onebase-1m",
+                      short83 = "/tmp/korvala-bench-83-1m";
+    bool made =
+        MakeLargeDirectory(mixed, 100000) &&
+        MakeNamedDirectory(oneBase, Million,
+                           [](int i) { return NumberedName("file%07d.txt", i); }) &&
+        MakeNamedDirectory(short83, Million, [](int i) { return NumberedName("F%07d.DAT", i); });
+    if (!made) {
+        std::perror("making the directories");
+        return 1;
+    }
+    FloorRow("100,000 entries (8.3 and long names)", mixed, floor, rounds, kovas);
+    FloorRow("1,000,000 names on one alias base", oneBase, floor, rounds, kovas);
+    FloorRow("1,000,000 8.3 names", short83, floor, rounds, kovas);
+    return 0;
+}
+
 // Both programs with every stat slowed by the preloaded library.
 int Slow(const std::string& kova, int entries, int rounds, const std::string& library) {
     std::string dir = LargeDirectory(entries);
@@ -268,10 +316,13 @@ int main(int argc, char** argv) {
         return Aliases(argv[2], std::atoi(argv[3]));
     if (argc == 6 && std::strcmp(argv[1], "slow") == 0)
         return Slow(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+    if (argc >= 5 && std::strcmp(argv[1], "floor") == 0)
+        return Floor(argv[2], std::atoi(argv[3]), std::vector<std::string>(argv + 4, argv + argc));
     if (argc == 3 && std::strcmp(argv[1], "make") == 0)
         return MakeLargeDirectory(LargeDirectory(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
     std::fprintf(stderr,
                  "usage: listing_bench large KOVA ENTRIES ROUNDS | small KOVA ROUNDS |"
-                 " aliases KOVA ROUNDS | slow KOVA ENTRIES ROUNDS LIBRARY | make ENTRIES\n");
+                 " aliases KOVA ROUNDS | slow KOVA ENTRIES ROUNDS LIBRARY |"
+                 " floor FLOOR ROUNDS KOVA... | make ENTRIES\n");
     return 2;
 }

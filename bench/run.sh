@@ -3,6 +3,10 @@
 # project watches beside `ls -l` (or the terminal's own count), with the
 # machine's core count:
 #   wall time at 100,000 and 1,000,000 entries, peak memory at 1,000,000;
+#   wall time as a ratio to the floor (a program that only reads the names
+#   and stats every entry on 8 threads) at 100,000 mixed entries, a million
+#   names on one alias base and a million 8.3 names; KOVA_BEFORE=path runs
+#   another build in the same rounds, for figures before and after a change;
 #   a 20-file subdirectory of a 100,000-entry parent, plain and long-named,
 #   listed from inside and typed from the parent, and how often the parent
 #   is read for the long name;
@@ -12,7 +16,7 @@
 #   both programs;
 #   bytes per Down key in the viewer; the progress counter's updates, on
 #   100,000 entries and on 200,000 with every stat slowed to 0.2 ms.
-# The large directories are made once under /tmp (the 1,000,000 one takes
+# The large directories are made once under /tmp (each of 1,000,000 takes
 # about a minute). Usage: bench/run.sh [rounds]; KOVA=path compares another
 # build of the lister.
 set -euo pipefail
@@ -20,9 +24,10 @@ cd "$(dirname "$0")/.."
 rounds=${1:-5}
 # Release: the default build and the package's, what users run.
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVALA_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target kova listing_bench slow_stat >/dev/null
+cmake --build build-bench -j "$(nproc)" --target kova listing_bench listing_floor slow_stat >/dev/null
 kova=${KOVA:-$PWD/build-bench/kova}
 bench=build-bench/bench/listing_bench
+floor=$PWD/build-bench/bench/listing_floor
 slow=$PWD/build-bench/bench/libslow_stat.so
 echo "kova: $kova"
 # Other work on the machine takes cores from kova's examining threads but
@@ -32,6 +37,8 @@ echo "medians of $rounds alternated rounds (3 at 1,000,000)"
 "$bench" large "$kova" 100000 "$rounds"
 "$bench" large "$kova" 1000000 3
 "$bench" small "$kova" "$((rounds * 4))"
+"$bench" floor "$floor" "$rounds" ${KOVA_BEFORE:+"$KOVA_BEFORE"} "$kova"
+echo "load average after the floor rows: $(cut -d' ' -f1-3 /proc/loadavg)"
 if command -v strace >/dev/null; then
     parent=/tmp/korvala-bench-100000
     (cd "$parent" && strace -f -qq -e trace=openat,getdents64,close -o /tmp/korvala-bench-strace \

@@ -45,19 +45,19 @@ void Grow(Counters* counters) {
 
 }  // namespace
 
-std::uint32_t* CounterFor(Counters* counters, const char* base, const char* ext) {
+Counter* CounterFor(Counters* counters, const char* base, const char* ext) {
     char key[sizeof CounterSlot::key];
     CounterKeyOf(base, ext, key);
     CounterSlot* slot = CounterSlotFor(&counters->slots, key);
-    if (IsUsed(*slot)) return &slot->next;
+    if (IsUsed(*slot)) return &slot->counter;
     if ((counters->used + 1) * 2 > counters->slots.size()) {
         Grow(counters);
         slot = CounterSlotFor(&counters->slots, key);
     }
     std::memcpy(slot->key, key, sizeof key);
-    slot->next = 1;
+    slot->counter = {1, 0};
     ++counters->used;
-    return &slot->next;
+    return &slot->counter;
 }
 
 }  // namespace dos

@@ -20,10 +20,18 @@ inline std::uint64_t MixedHash(std::uint64_t h) {
     return h;
 }
 
+// A base's next number, and where its latest run of numbers given one after
+// another began: the taken table's slot of its first alias plus one, 0 when
+// none has been given.
+struct Counter {
+    std::uint32_t next;
+    std::uint32_t runStart;
+};
+
 struct CounterSlot {
     char key[AliasBaseLimit + AliasExtLimit +
              1];  // base and extension, zero-padded; last byte 1 when used
-    std::uint32_t next;
+    Counter counter;
 };
 
 // Grown as bases appear: most directories have few, however many aliases.
@@ -32,7 +40,7 @@ struct Counters {
     std::size_t used = 0;
 };
 
-// The counter of `base` and `ext`, 1 when the pair is new.
-std::uint32_t* CounterFor(Counters* counters, const char* base, const char* ext);
+// The counter of `base` and `ext`, at 1 with no run when the pair is new.
+Counter* CounterFor(Counters* counters, const char* base, const char* ext);
 
 }  // namespace dos

@@ -39,10 +39,13 @@ std::size_t TableSizeFor(std::size_t count) {
 }
 
 // Names are taken regardless of letter case, so they hash upper-cased.
-std::uint64_t HashIgnoringCase(const char* name) {
+// An alias is made of capitals already (upper-casing one changes nothing),
+// so its hash skips the case table: a large directory hashes one alias or
+// more for every entry.
+std::uint64_t HashOf(const char* name, bool capitals) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     for (; *name != '\0'; ++name) {
-        h ^= static_cast<unsigned char>(UpperDos(*name));
+        h ^= static_cast<unsigned char>(capitals ? *name : UpperDos(*name));
         h *= 0x100000001b3ULL;
     }
     return MixedHash(h);
@@ -60,7 +63,8 @@ std::uint64_t HashIgnoringCase(const char* name) {
 // stay together at every longer number, since the base only gets shorter as
 // numbers grow; so a base walks past the numbers other bases took in a few
 // jumps instead of one probe each. 0: not known, the next number. Made
-// only once a walk passes a taken alias: most directories never need it.
+// with the first alias numbered through the table: groups numbered alone
+// never need it.
 struct TakenNames {
     const DosNames* dosNames;
     std::vector<std::uint32_t> slots;
@@ -90,8 +94,7 @@ struct Probe {
 };
 
 // The slot that holds `name`, else the empty slot where it would go.
-Probe SlotFor(const TakenNames& taken, const char* name) {
-    std::uint64_t hash = HashIgnoringCase(name);
+Probe SlotWithHash(const TakenNames& taken, const char* name, std::uint64_t hash) {
     auto tag = static_cast<unsigned char>(hash >> 56);
     std::size_t mask = taken.slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -100,6 +103,14 @@ Probe SlotFor(const TakenNames& taken, const char* name) {
         if (taken.tags[i] == tag && EqualIgnoringCase((*taken.dosNames)[held - 1].text, name))
             return {i, tag};
     }
+}
+
+Probe SlotFor(const TakenNames& taken, const char* name) {
+    return SlotWithHash(taken, name, HashOf(name, false));
+}
+
+Probe SlotForAlias(const TakenNames& taken, const char* alias) {
+    return SlotWithHash(taken, alias, HashOf(alias, true));
 }
 
 bool IsTaken(const TakenNames& taken, Probe probe) {
@@ -161,13 +172,57 @@ WaitingAlias PiecesOf(const DosName& dosName) {
     return alias;
 }
 
-// How many names the taken table must hold: the aliases to come and the
-// real names that could clash with them.
-std::size_t ClashingNames(const DosNames& dosNames) {
-    std::size_t clashing = 0;
-    for (std::size_t i = 0; i < dosNames.size(); ++i)
-        if (IsWaiting(dosNames[i]) || CouldBeAnAlias(dosNames[i].text)) ++clashing;
-    return clashing;
+// Numbers of one form give their aliases the same shortened base: from 10
+// to 99, from 100 to 999 and so on, and past 999,999 the lettered ones.
+bool SameForm(std::uint32_t a, std::uint32_t b) {
+    auto form = [](std::uint32_t n) {
+        int places = 1;
+        for (; n >= 10 && places <= 6; n /= 10) ++places;
+        return places;
+    };
+    return form(a) == form(b);
+}
+
+// A base that gives numbers of one form one after another takes every
+// number of the run for any base its first alias could have been made from
+// (such bases agree with it on every shorter form too): the run's first
+// alias tells a walk to jump past the whole run at once, rather than pass
+// it number by number as a base following another through the same
+// shortened forms would. Walks enter runs at their first alias, as each
+// form starts a run and the aliases a walk passed send the next walk to
+// where it ended.
+void ExtendRun(Counter* counter, std::uint32_t number, std::size_t slot, TakenNames* taken) {
+    bool continues =
+        counter->runStart != 0 && number == counter->next && SameForm(number, number - 1);
+    if (!continues) counter->runStart = static_cast<std::uint32_t>(slot + 1);
+    taken->skips[counter->runStart - 1] = number + 1;
+}
+
+// The lowest free number of the entry's base and extension, from the
+// number after the one it gave last. The aliases walked past learn where
+// the walk ended, so the next walk through them goes there at once.
+void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName, TakenNames* taken,
+               Counters* counters, std::vector<std::size_t>* passed) {
+    if (taken->skips.empty()) taken->skips.assign(taken->slots.size(), 0);
+    char alias[DosNameSize] = {};
+    Counter* counter = CounterFor(counters, waiting.base, waiting.ext);
+    std::uint32_t number = counter->next;
+    AliasWithNumber(waiting.base, waiting.ext, number, alias);
+    Probe probe = SlotForAlias(*taken, alias);
+    passed->clear();
+    while (IsTaken(*taken, probe)) {
+        passed->push_back(probe.slot);
+        number = std::max(number + 1, SkipOf(*taken, probe.slot));
+        AliasWithNumber(waiting.base, waiting.ext, number, alias);
+        probe = SlotForAlias(*taken, alias);
+    }
+    std::memcpy(dosName->text, alias, sizeof alias);
+    Take(taken, probe, index);
+    // To the alias just given, not past it: it may start a run.
+    for (std::size_t slot : *passed) taken->skips[slot] = number;
+    taken->skips[probe.slot] = number + 1;
+    ExtendRun(counter, number, probe.slot, taken);
+    counter->next = number + 1;
 }
 
 // Real names are claimed before any alias is made, so an alias never takes
@@ -180,31 +235,76 @@ void ClaimRealNames(const DosNames& dosNames, TakenNames* taken) {
     }
 }
 
-// The lowest free number of the entry's base and extension, from the
-// number after the one it gave last. The aliases walked past learn where
-// the walk ended, so the next walk through them jumps there at once.
-void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName, TakenNames* taken,
-               Counters* counters, std::vector<std::size_t>* passed) {
+// ---- Groups that no other group can clash with ----
+
+// An alias keeps at least the first character of its base and the whole
+// extension, so only aliases and real "~" names that agree on both can ever
+// meet: each such group is numbered on its own. A group with one base and
+// no real "~" name cannot meet anything, since its numbers differ, and is
+// numbered straight from its counter without the table of names taken,
+// which a large directory of generated names would otherwise probe once
+// for every alias, far from the cache.
+//
+// A group's word: bit 0 always set, bits 1..30 count its bases, bit 31
+// says a real "~" name is in it.
+constexpr std::uint32_t OneBase = 2;
+constexpr std::uint32_t RealTilde = std::uint32_t{1} << 31;
+
+// The group of a real name: its first character and its extension, upper
+// case, as names are taken regardless of case.
+std::uint32_t* GroupOfRealName(Counters* groups, const char* dosName) {
+    char first[2] = {UpperDos(dosName[0]), '\0'};
+    char ext[DosNameSize] = {};
+    if (const char* dot = std::strchr(dosName, '.'))
+        for (std::size_t i = 0; dot[i + 1] != '\0' && i < AliasExtLimit; ++i)
+            ext[i] = UpperDos(dot[i + 1]);
+    return &CounterFor(groups, first, ext)->next;
+}
+
+std::uint32_t* GroupOfAlias(Counters* groups, const WaitingAlias& waiting) {
+    char first[2] = {waiting.base[0], '\0'};
+    return &CounterFor(groups, first, waiting.ext)->next;
+}
+
+bool IsAlone(std::uint32_t group) {
+    return group == 1 + OneBase;
+}
+
+// Every waiting entry's base made known to its counter, and every group's
+// word worked out.
+void FindGroups(const DosNames& dosNames, Counters* counters, Counters* groups) {
+    for (std::size_t i = 0; i < dosNames.size(); ++i) {
+        const DosName& dosName = dosNames[i];
+        if (IsWaiting(dosName)) {
+            WaitingAlias waiting = PiecesOf(dosName);
+            std::size_t bases = counters->used;
+            CounterFor(counters, waiting.base, waiting.ext);
+            if (counters->used != bases) *GroupOfAlias(groups, waiting) += OneBase;
+        } else if (CouldBeAnAlias(dosName.text)) {
+            *GroupOfRealName(groups, dosName.text) |= RealTilde;
+        }
+    }
+}
+
+// How many names the taken table must hold: the aliases to come and the
+// real names that could clash with them, outside the groups alone.
+std::size_t ClashingNames(const DosNames& dosNames, Counters* groups) {
+    std::size_t clashing = 0;
+    for (std::size_t i = 0; i < dosNames.size(); ++i) {
+        const DosName& dosName = dosNames[i];
+        if (CouldBeAnAlias(dosName.text) ||
+            (IsWaiting(dosName) && !IsAlone(*GroupOfAlias(groups, PiecesOf(dosName)))))
+            ++clashing;
+    }
+    return clashing;
+}
+
+// The next number of the alias's base, which nothing in its group can hold.
+void GiveAliasAlone(const WaitingAlias& waiting, DosName* dosName, Counters* counters) {
+    Counter* counter = CounterFor(counters, waiting.base, waiting.ext);
     char alias[DosNameSize] = {};
-    std::uint32_t* counter = CounterFor(counters, waiting.base, waiting.ext);
-    std::uint32_t number = *counter;
-    AliasWithNumber(waiting.base, waiting.ext, number, alias);
-    Probe probe = SlotFor(*taken, alias);
-    passed->clear();
-    while (IsTaken(*taken, probe)) {
-        passed->push_back(probe.slot);
-        number = std::max(number + 1, SkipOf(*taken, probe.slot));
-        AliasWithNumber(waiting.base, waiting.ext, number, alias);
-        probe = SlotFor(*taken, alias);
-    }
+    AliasWithNumber(waiting.base, waiting.ext, counter->next++, alias);
     std::memcpy(dosName->text, alias, sizeof alias);
-    Take(taken, probe, index);
-    if (!passed->empty() && taken->skips.empty()) taken->skips.assign(taken->slots.size(), 0);
-    if (!taken->skips.empty()) {
-        for (std::size_t slot : *passed) taken->skips[slot] = number + 1;
-        taken->skips[probe.slot] = number + 1;
-    }
-    *counter = number + 1;
 }
 
 }  // namespace
@@ -237,16 +337,21 @@ void FirstDosName(const char* hostName, DosName* dosName, std::string* scratch) 
 }
 
 void NumberAliases(DosNames* dosNames) {
-    TakenNames taken = MakeTakenNames(*dosNames, ClashingNames(*dosNames));
-    ClaimRealNames(*dosNames, &taken);
     // One counter per base and extension, so that a directory of many
     // similar names is numbered in one sweep, not searched from 1 each time.
-    Counters counters;
+    Counters counters, groups;
+    FindGroups(*dosNames, &counters, &groups);
+    TakenNames taken = MakeTakenNames(*dosNames, ClashingNames(*dosNames, &groups));
+    ClaimRealNames(*dosNames, &taken);
     std::vector<std::size_t> passed;
     for (std::size_t i = 0; i < dosNames->size(); ++i) {
         DosName& dosName = (*dosNames)[i];
-        if (IsWaiting(dosName))
-            GiveAlias(PiecesOf(dosName), i, &dosName, &taken, &counters, &passed);
+        if (!IsWaiting(dosName)) continue;
+        WaitingAlias waiting = PiecesOf(dosName);
+        if (IsAlone(*GroupOfAlias(&groups, waiting)))
+            GiveAliasAlone(waiting, &dosName, &counters);
+        else
+            GiveAlias(waiting, i, &dosName, &taken, &counters, &passed);
     }
 }
 

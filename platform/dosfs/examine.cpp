@@ -328,6 +328,14 @@ void ExamineAndNameAll(int dirFd, HostDirectory* dir, ExaminedBlocks* examined,
     dir->names = NameChunks{};
 }
 
+unsigned ComputingThreadsFor(std::size_t count) {
+    if (Policy.threads != 0) return count >= Policy.minimumEntries ? Policy.threads : 1u;
+    // Below a few hundred thousand names the sort takes a few milliseconds,
+    // which threads would cut by less than their stacks add to the peak.
+    constexpr std::size_t LeastForThreads = 262144;
+    return count >= std::max(Policy.minimumEntries, LeastForThreads) ? ComputingThreads() : 1u;
+}
+
 void SetExaminePolicy(const ExaminePolicy& policy) {
     Policy = policy;
 }

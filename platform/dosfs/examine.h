@@ -63,6 +63,9 @@ struct ExaminePolicy {
     std::size_t minimumEntries;  // for stats answered from memory
 };
 void SetExaminePolicy(const ExaminePolicy& policy);
+// How many threads the same policy gives work that only computes, such as
+// sorting `count` names; 1 below the size where threads pay.
+unsigned ComputingThreadsFor(std::size_t count);
 ExaminePolicy CurrentExaminePolicy();
 
 }  // namespace dos

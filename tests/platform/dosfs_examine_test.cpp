@@ -163,4 +163,41 @@ TEST_F(DosFsTest, EveryEntryGetsTheNameAndSizeOfItsOwnFileAcrossNameChunks) {
     }
 }
 
+// Enough names that the pool splits the sort, around pivots that fall
+// inside runs of names sharing their first 8 bytes, and aliases in groups
+// that are numbered alone (one base) beside groups whose bases meet in
+// shortened forms or hold real "~" names: the pool must give what one
+// thread gives, and both the names the sorted directory gets.
+TEST_F(DosFsTest, PooledSortAndNumberingMatchOneThreadAcrossRunsAndGroups) {
+    constexpr int Files = 6000;
+    std::vector<std::string> hostNames = {"GENERA~7.TXT", "gener~12.txt", "genera~9.dat",
+                                          "hellow~2.dat"};
+    // Most share their first 8 bytes and differ in the next 8, so the
+    // pool splits them again one word further on.
+    const char* others[] = {"general %05d.txt", "gen %05d.txt", "G%07d.TXT", "hello world %05d.dat",
+                            "helloworld%d.dat"};
+    for (int i = 0; i < Files; ++i) {
+        char name[48];
+        std::snprintf(name, sizeof name, i % 4 != 3 ? "generated %05d name.dat" : others[i / 4 % 5],
+                      i);
+        hostNames.push_back(name);
+    }
+    std::sort(hostNames.begin(), hostNames.end());
+    for (std::size_t i = 0; i < hostNames.size(); ++i) tree.File(hostNames[i], std::int64_t(i));
+    const std::vector<std::string> dosNames = dos::DosNamesFor(hostNames);
+    std::vector<std::string> serial = Records("*.*", Everything, Serial);
+    ASSERT_EQ(serial.size(), hostNames.size() + 2);  // with "." and ".."
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+        ASSERT_EQ(serial[i + 2].substr(0, dosNames[i].size() + 1), dosNames[i] + " ")
+            << hostNames[i];
+        ASSERT_NE(serial[i + 2].find(" size " + std::to_string(i) + " "), std::string::npos)
+            << hostNames[i];
+    }
+    EXPECT_EQ(Records("*.*", Everything, Pool), serial);
+    // One column keeps the host names and takes the other way through.
+    dos::SetFindLongNames(true);
+    EXPECT_EQ(Records("*.*", Everything, Pool), serial);
+    dos::SetFindLongNames(false);
+}
+
 }  // namespace
