@@ -1,0 +1,57 @@
+// The names taken while aliases are numbered, and each alias's walk past
+// them to its number (taken_names.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/dosfs/alias_counters.h"
+#include "platform/dosfs/dos_name.h"
+
+namespace dos {
+
+// The pieces an entry's alias is made of, while it waits for its number.
+struct WaitingAlias {
+    char base[AliasBaseLimit + 1];
+    char ext[AliasExtLimit + 1];
+};
+
+// Every alias holds a "~", so only the real names that hold one can ever
+// be in an alias's way.
+inline bool CouldBeAnAlias(const char* dosName) {
+    return std::strchr(dosName, '~') != nullptr;
+}
+
+// Open addressing over the entries: a slot holds an entry's index plus one,
+// 0 when empty; the name itself stays in the entry's DOS name. A byte of
+// each held name's hash lets most probes pass without reading the name.
+//
+// An alias's slot also says where its numbering goes on: every number from
+// its own up to `skips` (exclusive) is taken too, for any base the alias
+// could have been made from. Bases whose shortened forms meet at one alias
+// stay together at every longer number, since the base only gets shorter as
+// numbers grow; so a base walks past the numbers other bases took in a few
+// jumps instead of one probe each. 0: not known, the next number. Made
+// with the first alias numbered through the table: groups numbered alone
+// never need it.
+struct TakenNames {
+    const DosNames* dosNames;
+    std::vector<std::uint32_t> slots;
+    std::vector<unsigned char> tags;
+    std::vector<std::uint32_t> skips;
+};
+
+// Room for `count` names of `dosNames`, none taken yet.
+TakenNames MakeTakenNames(const DosNames& dosNames, std::size_t count);
+
+// Takes the real names that an alias could meet.
+void ClaimRealNames(const DosNames& dosNames, TakenNames* taken);
+
+// Gives entry `index` the lowest number of its base and extension that is
+// free, and takes it.
+void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName, TakenNames* taken,
+               Counters* counters, std::vector<std::size_t>* passed);
+
+}  // namespace dos
