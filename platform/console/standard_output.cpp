@@ -36,6 +36,9 @@ bool Acts(unsigned char ch) {
 // entries would otherwise cost a system call per piece of every line. It is
 // written out before every key wait and pause, and at the end.
 constexpr size_t PendingLimit = 64 * 1024;
+// What one piece may add past the limit before it is written out: a line
+// of the listing, a long name in UTF-8, the help screen.
+constexpr size_t PendingSlack = 16 * 1024;
 
 // After a failed write nothing more is written: the output is lost
 // already, and the program is told to end (EndIfStdoutFailed).
@@ -92,6 +95,10 @@ namespace console {
 void ResetStdout(bool landsOnScreen) {
     State().landsOnScreen = landsOnScreen;
     State().pending.clear();
+    // Room for a full piece taken now, before anything is read: memory that
+    // runs out later, while a long listing is written, would end it half
+    // way with nothing the user could act on.
+    if (!landsOnScreen) State().pending.reserve(PendingLimit + PendingSlack);
     State().failure = host::Done;
     State().failureReported = false;
 }
