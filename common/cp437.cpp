@@ -84,4 +84,40 @@ unsigned char UpperByteOf(std::uint32_t codePoint) {
     return codePoint < ReverseTableSize ? reverse[codePoint] : 0;
 }
 
+namespace {
+
+// The byte for one character, '_' (and *replaced set) for what the code
+// page cannot show.
+char ByteOfCharacter(long codePoint, bool* replaced) {
+    unsigned char byte = 0;
+    if (codePoint >= 0 && codePoint < 0x7F)
+        byte = static_cast<unsigned char>(codePoint);
+    else if (codePoint > 0x7F)
+        byte = UpperByteOf(static_cast<std::uint32_t>(codePoint));
+    if (byte == 0 || byte == 0x7F) {
+        byte = '_';
+        *replaced = true;
+    }
+    return static_cast<char>(byte);
+}
+
+}  // namespace
+
+void FromUtf8(std::string_view text, std::string* out, bool* lossy) {
+    out->clear();
+    bool replaced = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto byte = static_cast<unsigned char>(text[pos]);
+        // Plain ASCII, nearly every name, needs no decoding.
+        if (byte >= 0x20 && byte < 0x7F) {
+            *out += static_cast<char>(byte);
+            ++pos;
+            continue;
+        }
+        *out += ByteOfCharacter(utf8::Decode(text, &pos), &replaced);
+    }
+    if (lossy) *lossy = replaced;
+}
+
 }  // namespace cp437

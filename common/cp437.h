@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace cp437 {
 
@@ -13,6 +15,12 @@ const char* Glyph(unsigned char byte);
 // pictures of the low bytes are never looked up: a typed or named one
 // would reach the program as a control.
 unsigned char UpperByteOf(std::uint32_t codePoint);
+
+// UTF-8 text (a host name, a typed path) as code page 437 bytes in *out: a
+// character the code page has is its byte; any other, and each byte that is
+// not UTF-8, "_" (and *lossy set, where given). Control characters stay
+// bytes, for the 8.3 test to refuse; whoever shows them shows their glyphs.
+void FromUtf8(std::string_view text, std::string* out, bool* lossy);
 
 // The glyph as ASCII, for a terminal whose character set is not UTF-8 (an
 // 8-bit terminal reads bytes 0x80..0x9F inside UTF-8 as controls): single

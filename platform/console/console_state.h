@@ -80,10 +80,9 @@ struct TerminalState {
     bool lightBackground = false;
     // NO_COLOR, for a listing: no colour is sent at all.
     bool noColour = false;
-    // A dark cursor made light for the run (OSC 12), and the sequence that
-    // gives the terminal its own colour back; both empty when untouched.
+    // A dark cursor made light for the run (OSC 12), set again after a
+    // stop; empty when untouched. The signal state keeps its give-back.
     std::string lightCursor;
-    std::string givenCursor;
     int ttyFd = -1;  // the host's descriptor for the terminal; -1: none
     std::string pending;
     int drawnAttribute = -1;  // what the terminal draws in now; -1 unknown

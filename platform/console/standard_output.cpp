@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "common/cp437.h"
-#include "common/utf8.h"
 #include "platform/console/console.h"
 #include "platform/console/console_internal.h"
 #include "platform/console/console_state.h"
@@ -79,13 +78,18 @@ void WriteLandingOnScreen(std::string_view bytes) {
     WriteToFd1(shown);
 }
 
+// Gathered text goes out once a piece fills the buffer.
+void FlushWhenFull() {
+    if (State().pending.size() >= PendingLimit) console::FlushStdout();
+}
+
 void WriteStdout(std::string_view bytes) {
     if (State().landsOnScreen) {
         WriteLandingOnScreen(bytes);
         return;
     }
     AppendShown(bytes, &State().pending);
-    if (State().pending.size() >= PendingLimit) console::FlushStdout();
+    FlushWhenFull();
 }
 
 }  // namespace
@@ -156,19 +160,12 @@ void puts_stdout_unchecked(const char* text) {
 void puts_stdout_utf8(std::string_view text) {
     if (!State().landsOnScreen) {
         State().pending.append(text);
-        if (State().pending.size() >= PendingLimit) console::FlushStdout();
+        FlushWhenFull();
         console::EndIfStdoutFailed();
         return;
     }
     std::string glyphs;
-    for (std::size_t pos = 0; pos < text.size();) {
-        long codePoint = utf8::Decode(text, &pos);
-        unsigned char byte =
-            codePoint >= 0x20 && codePoint < 0x7F ? static_cast<unsigned char>(codePoint)
-            : codePoint >= 0x80 ? cp437::UpperByteOf(static_cast<std::uint32_t>(codePoint))
-                                : 0;
-        glyphs += static_cast<char>(byte != 0 ? byte : '_');
-    }
+    cp437::FromUtf8(text, &glyphs, nullptr);
     puts_stdout_glyphs(glyphs.c_str());
 }
 

@@ -155,7 +155,6 @@ void Open() {
     state.pending.clear();
     state.drawnAttribute = -1;
     state.lightCursor.clear();
-    state.givenCursor.clear();
     signals::KeepCursorGiveBack(nullptr, 0);
     signals::ClearPending();
     face::Reset();
@@ -233,9 +232,9 @@ void UseAsciiGlyphs() {
 void LightenCursor(const std::string& given) {
     // DOS's own cursor colour: light grey, as the text it blinks on.
     State().lightCursor = vt::CursorColour("rgb:c0c0/c0c0/c0c0");
-    State().givenCursor = vt::CursorColour(given);
-    // A signal or Ctrl-Z gives it back too, not only the normal end.
-    signals::KeepCursorGiveBack(State().givenCursor.data(), State().givenCursor.size());
+    // Every ending and every stop gives it back with the reset.
+    std::string giveBack = vt::CursorColour(given);
+    signals::KeepCursorGiveBack(giveBack.data(), giveBack.size());
     Append(State().lightCursor);
 }
 
@@ -358,8 +357,8 @@ void Restore() {
     // listing has no key wait that would bring it there.
     WaitForForeground();
     // The flush may block on a slow or paused terminal; a signal meanwhile
-    // must still find the restore undone and do it itself.
-    Append(State().givenCursor);
+    // must still find the restore undone and do it itself. The cursor's own
+    // colour comes back with the reset below, as at a signal or a stop.
     Flush();
     signals::MarkRestored();
     GiveBackTypedKeys();

@@ -75,8 +75,8 @@ std::string SgrWithoutColour(unsigned char attribute);
 // the cursor staying put. Unlike ESC [K it stops there: a forced background
 // reaches no further than the screen's 80 columns.
 std::string EraseCells(int count);
-// OSC 12 ; colour ST: the cursor drawn in `colour` (an X colour spec, as a
-// terminal answers OSC 12 ?).
+// OSC 12 ; colour ST: the cursor drawn in `colour` (an X colour name such
+// as rgb:0/0/0, the form a terminal answers OSC 12 ? with).
 std::string CursorColour(const std::string& colour);
 // ESC [row;colH: cursor to column x, row y (from 1).
 std::string CursorTo(int x, int y);

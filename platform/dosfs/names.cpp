@@ -15,27 +15,6 @@ namespace dos {
 
 namespace {
 
-// CP437 byte of a Unicode character, 0 when the code page lacks it. The
-// pictures of the control bytes are never looked up, since a control byte in
-// a DOS name could reach the terminal as a control.
-unsigned char Cp437ByteOf(std::uint32_t codePoint) {
-    if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<unsigned char>(codePoint);
-    return cp437::UpperByteOf(codePoint);
-}
-
-// The CP437 byte for one character, '_' (and *replaced set) for what the
-// code page cannot show. Control characters are kept: the 8.3 test refuses
-// them, and the alias turns them into "_".
-char Cp437CharOf(long codePoint, bool* replaced) {
-    unsigned char byte = codePoint < 0 ? 0 : Cp437ByteOf(static_cast<std::uint32_t>(codePoint));
-    if (codePoint >= 0 && codePoint < 0x20) byte = static_cast<unsigned char>(codePoint);
-    if (byte == 0 || byte == 0x7F) {
-        byte = '_';
-        *replaced = true;
-    }
-    return static_cast<char>(byte);
-}
-
 constexpr std::array<bool, 256> AllowedDosChars = [] {
     std::array<bool, 256> allowed{};
     for (std::size_t c = 128; c < 256; ++c) allowed[c] = true;
@@ -90,7 +69,8 @@ char UpperDos(char c) {
         std::array<unsigned char, 256> table{};
         for (std::size_t byte = 0; byte < 256; ++byte)
             table[byte] = static_cast<unsigned char>(UpperAscii(static_cast<char>(byte)));
-        for (const auto& pair : Cp437CasePairs) table[Cp437ByteOf(pair[0])] = Cp437ByteOf(pair[1]);
+        for (const auto& pair : Cp437CasePairs)
+            table[cp437::UpperByteOf(pair[0])] = cp437::UpperByteOf(pair[1]);
         return table;
     }();
     return static_cast<char>(upper[static_cast<unsigned char>(c)]);
@@ -117,20 +97,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 void HostNameToCp437(std::string_view hostName, std::string* out, bool* lossy) {
-    out->clear();
-    bool replaced = false;
-    std::size_t pos = 0;
-    while (pos < hostName.size()) {
-        auto byte = static_cast<unsigned char>(hostName[pos]);
-        // Plain ASCII, nearly every name, needs no decoding.
-        if (byte >= 0x20 && byte < 0x7F) {
-            *out += static_cast<char>(byte);
-            ++pos;
-            continue;
-        }
-        *out += Cp437CharOf(utf8::Decode(hostName, &pos), &replaced);
-    }
-    if (lossy) *lossy = replaced;
+    cp437::FromUtf8(hostName, out, lossy);
 }
 
 std::string HostNameToCp437(std::string_view hostName, bool* lossy) {
