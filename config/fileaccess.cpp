@@ -3,10 +3,6 @@
 // shared reader and writer.
 #include "config/fileaccess.h"
 
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +13,7 @@
 #include "config/globals.h"
 #include "platform/console/console.h"
 #include "platform/console/program.h"
+#include "platform/dosfs/file_io.h"
 #include "platform/dosfs/replace.h"
 #include "platform/dosfs/toolfile.h"
 
@@ -49,6 +46,10 @@ static void WriteOnClearedRows(const char* message) {
     WriteOnClearedRows(message);
     dos::HostMessage("%s: %s", hostPath.c_str(), reason.c_str());
     dos::ProgramExit(1);
+}
+
+static std::string ReasonOf(int error) {
+    return std::strerror(error);
 }
 
 static std::string SystemReason() {
@@ -101,16 +102,9 @@ static ToolFile OpenToolFile(const char* mode) {
 
 // Reads from `at` until `length` bytes or the end; how many came.
 static size_t ReadAt(ToolFile& file, off_t at, char* buffer, size_t length) {
-    size_t done = 0;
-    while (done < length) {
-        ssize_t got =
-            ::pread(file.fd(), buffer + done, length - done, at + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) file.Fail(MsgCantRead, SystemReason());
-        if (got == 0) break;
-        done += static_cast<size_t>(got);
-    }
-    return done;
+    long got = dos::ReadFileAt(file.fd(), at, buffer, length);
+    if (got < 0) file.Fail(MsgCantRead, SystemReason());
+    return static_cast<size_t>(got);
 }
 
 static void ScanSpan(ToolFile& file, block::MarkerScan& scan, dos::DataSpan span) {
@@ -128,13 +122,13 @@ static void ScanSpan(ToolFile& file, block::MarkerScan& scan, dos::DataSpan span
 // Where both markers first stand, read from the first byte; the holes of a
 // sparse file, zeros that hold no marker, are passed over unread.
 static block::Places FindBlock(ToolFile& file) {
-    struct stat info {};
-    if (::fstat(file.fd(), &info) != 0) file.Fail(MsgCantRead, SystemReason());
-    if (info.st_size > LargestLister) file.Fail(MsgNotValid, "too large to be the lister");
+    off_t size = dos::SizeOfFile(file.fd());
+    if (size < 0) file.Fail(MsgCantRead, SystemReason());
+    if (size > LargestLister) file.Fail(MsgNotValid, "too large to be the lister");
     block::MarkerScan scan;
-    for (dos::DataSpan span = dos::NextDataSpan(file.fd(), 0, info.st_size);
+    for (dos::DataSpan span = dos::NextDataSpan(file.fd(), 0, size);
          span.Start < span.End && !block::BothFound(scan.Found);
-         span = dos::NextDataSpan(file.fd(), span.End, info.st_size))
+         span = dos::NextDataSpan(file.fd(), span.End, size))
         ScanSpan(file, scan, span);
     return scan.Found;
 }
@@ -193,10 +187,6 @@ static block::Table TableOfMyExt() {
     return table;
 }
 
-static bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // A file the host will not open for writing while it runs is opened for
 // reading, to be replaced rather than patched.
 static ToolFile OpenForSave() {
@@ -215,11 +205,10 @@ static ToolFile OpenForSave() {
 static ToolFile OpenLockedForSave() {
     for (;;) {
         ToolFile file = OpenForSave();
-        if (::flock(file.fd(), LOCK_EX) != 0) file.Fail(MsgCantOpen, SystemReason());
-        struct stat opened {
-        }, named{};
-        if (::fstat(file.fd(), &opened) != 0) file.Fail(MsgCantOpen, SystemReason());
-        if (::stat(file.openPath.c_str(), &named) != 0 || SameFile(opened, named)) return file;
+        bool stillNamed = false;
+        if (int error = dos::LockForSave(file.fd(), file.openPath, &stillNamed); error != 0)
+            file.Fail(MsgCantOpen, ReasonOf(error));
+        if (stillNamed) return file;
     }
 }
 
@@ -242,10 +231,8 @@ static void WarnIfSavedMeanwhile(const ToolFile& file, const block::Places& plac
 // moment leaves the old table or the new, never the new colours beside the
 // old extensions. On the disk before the tool says it is done.
 static void WriteInPlace(ToolFile& file, long at, const char* span, size_t length) {
-    ssize_t put = ::pwrite(file.fd(), span, length, at);
-    if (put < 0 || static_cast<size_t>(put) != length)
-        file.Fail(MsgCantWrite, put < 0 ? SystemReason() : "short write");
-    if (::fsync(file.fd()) != 0) file.Fail(MsgCantWrite, SystemReason());
+    if (int error = dos::WriteAtAndSync(file.fd(), at, span, length); error != 0)
+        file.Fail(MsgCantWrite, ReasonOf(error));
 }
 
 // Patches only a block that stands as the lister carries it: in a file where
@@ -277,7 +264,7 @@ void SaveChanges() {
         return;
     }
     int error = dos::ReplaceWithPatchedCopy(file.openPath, file.fd(), at, span, length);
-    if (error != 0) file.Fail(MsgCantWrite, std::strerror(error));
+    if (error != 0) file.Fail(MsgCantWrite, ReasonOf(error));
 }
 
 // ---------------------------------------------------------------- writable
