@@ -12,14 +12,13 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/dosfs/aliases.h"
 #include "platform/dosfs/chunks.h"
 #include "platform/dosfs/disk.h"
 #include "platform/dosfs/examine.h"
+#include "platform/dosfs/name_sort.h"
 
 namespace dos {
 
@@ -41,123 +40,6 @@ int ReadNames(int dirFd, HostDirectory* out) {
                dirFd,
                [out](const disk::Entry& entry) { return AddHostName(out, entry.name, entry.type); })
         .error;
-}
-
-// The sort key of an entry: the first bytes of its name, read as one
-// number, decide most comparisons without reaching into the names. Packed:
-// the keys of a large directory sit beside all its names.
-struct __attribute__((packed)) SortKey {
-    std::uint64_t prefix;  // the name's first 8 bytes, big-endian, zero-padded
-    std::uint32_t index;   // of the entry
-};
-
-constexpr std::size_t PrefixSize = sizeof(std::uint64_t);
-
-std::uint64_t PrefixOf(const char* name) {
-    unsigned char bytes[PrefixSize] = {};
-    for (std::size_t i = 0; i < PrefixSize && name[i] != '\0'; ++i)
-        bytes[i] = static_cast<unsigned char>(name[i]);
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return __builtin_bswap64(word);
-}
-
-// Sorts keys whose names agree on their first `depth` bytes, each key
-// holding the 8 bytes of its name from there. Zero-padded prefixes order as
-// the names do: a name that ends sorts before one that goes on, and names
-// hold no zero byte. Keys of one prefix whose last byte is not zero go on
-// in their names, so they are sorted again by their next 8 bytes: names
-// that share a long beginning ("IMG_2024...") cost a few sorts of numbers
-// rather than a string comparison each time they meet.
-void SortFrom(SortKey* first, SortKey* last, std::size_t depth, const HostDirectory& dir) {
-    std::sort(first, last, [](const SortKey& a, const SortKey& b) { return a.prefix < b.prefix; });
-    for (SortKey* run = first; run != last;) {
-        SortKey* end = run + 1;
-        while (end != last && end->prefix == run->prefix) ++end;
-        if (end - run > 1 && (run->prefix & 0xFF) != 0) {
-            for (SortKey* key = run; key != end; ++key)
-                key->prefix =
-                    PrefixOf(HostNameOf(dir, dir.entries[key->index]) + depth + PrefixSize);
-            SortFrom(run, end, depth + PrefixSize, dir);
-        }
-        run = end;
-    }
-}
-
-// Keys whose names agree on their first `depth` bytes; `deeper` when they
-// agree on the 8 after too, so that the next 8 must be read first.
-struct SortPart {
-    SortKey* first;
-    SortKey* last;
-    std::size_t depth;
-    bool deeper;
-};
-
-void SortOnThreads(SortPart part, const HostDirectory& dir, unsigned threads);
-
-// Each part on a share of the threads that fits its size, the largest on
-// the caller's own; a thread that cannot start leaves its part to the
-// caller. The parts are apart, so no two threads touch one key. Every
-// share is less than the whole, so a pivot that splits badly costs at
-// most one more pass over the keys per thread.
-void SortParts(const SortPart* parts, std::size_t count, const HostDirectory& dir,
-               unsigned threads) {
-    std::size_t total = 0, largest = 0;
-    for (std::size_t p = 0; p < count; ++p) {
-        total += static_cast<std::size_t>(parts[p].last - parts[p].first);
-        if (parts[p].last - parts[p].first > parts[largest].last - parts[largest].first)
-            largest = p;
-    }
-    auto shareOf = [&](const SortPart& part) {
-        auto size = static_cast<std::size_t>(part.last - part.first);
-        return static_cast<unsigned>(
-            std::clamp<std::size_t>(threads * size / total, 1, threads - 1));
-    };
-    std::thread side[3];
-    bool started[3] = {};
-    for (std::size_t p = 0; p < count; ++p) {
-        if (p == largest || parts[p].last - parts[p].first < 2) continue;
-        try {
-            side[p] = std::thread(SortOnThreads, parts[p], std::cref(dir), shareOf(parts[p]));
-            started[p] = true;
-        } catch (const std::system_error&) {
-            SortOnThreads(parts[p], dir, 1);
-        } catch (const std::bad_alloc&) {
-            SortOnThreads(parts[p], dir, 1);
-        }
-    }
-    SortOnThreads(parts[largest], dir, shareOf(parts[largest]));
-    for (std::size_t p = 0; p < count; ++p)
-        if (started[p]) side[p].join();
-}
-
-// As SortFrom, the keys split around a pivot in place first while there
-// are threads to share them: those below, those equal, those above, each
-// sorted apart. The order is the one SortFrom gives, the names being
-// distinct.
-void SortOnThreads(SortPart part, const HostDirectory& dir, unsigned threads) {
-    constexpr std::ptrdiff_t LeastToSplit = 4096;
-    if (part.deeper) {
-        part.depth += PrefixSize;
-        for (SortKey* key = part.first; key != part.last; ++key)
-            key->prefix = PrefixOf(HostNameOf(dir, dir.entries[key->index]) + part.depth);
-    }
-    if (threads <= 1 || part.last - part.first < LeastToSplit) {
-        SortFrom(part.first, part.last, part.depth, dir);
-        return;
-    }
-    std::uint64_t a = part.first->prefix, b = part.first[(part.last - part.first) / 2].prefix,
-                  c = part.last[-1].prefix;
-    std::uint64_t pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
-    SortKey* below = std::partition(part.first, part.last,
-                                    [pivot](const SortKey& key) { return key.prefix < pivot; });
-    SortKey* equal = std::partition(below, part.last,
-                                    [pivot](const SortKey& key) { return key.prefix == pivot; });
-    // Equal keys whose last byte is not zero go on in their names.
-    const SortPart parts[] = {{part.first, below, part.depth, false},
-                              {below, equal, part.depth, (pivot & 0xFF) != 0 && equal - below > 1},
-                              {equal, part.last, part.depth, false}};
-    SortParts(parts, 3, dir, threads);
 }
 
 // The first chunk starts small and grows while it is the only one, so a
@@ -222,7 +104,7 @@ ReadOrder SortedOrder(const HostDirectory& dir) {
     if (keys == nullptr) throw std::bad_alloc();
     for (std::size_t i = 0; i < count; ++i)
         keys[i] = {PrefixOf(HostNameOf(dir, dir.entries[i])), static_cast<std::uint32_t>(i)};
-    SortOnThreads({keys, keys + count, 0, false}, dir, ComputingThreadsFor(count));
+    SortKeys(keys, keys + count, dir, ComputingThreadsFor(count));
     // Element s of the order lies before key s, so writing it leaves the
     // keys still to be read untouched.
     auto* bytes = reinterpret_cast<unsigned char*>(keys);

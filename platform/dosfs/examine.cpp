@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
@@ -70,6 +72,11 @@ struct Examination {
     std::atomic<std::uint32_t>* owed = nullptr;
     std::atomic<std::size_t> next{0};  // the first entry no thread has taken
     std::atomic<std::size_t> done{0};  // entries examined
+    // Told when the last entry is done, so that findfirst's thread, once it
+    // has no runs left to take, wakes as soon as the others finish rather
+    // than at its next progress report.
+    std::mutex finishing{};
+    std::condition_variable allDone{};
     // Memory ran out on some thread: the others stop taking runs, and the
     // search fails once all have stopped.
     std::atomic<bool> outOfMemory{false};
@@ -109,7 +116,10 @@ void GiveBackNames(Examination& job, std::size_t first, std::size_t last) {
 
 void Finished(Examination& job, std::size_t first, std::size_t last) {
     if (job.owed) GiveBackNames(job, first, last);
-    job.done += last - first;
+    if (job.done.fetch_add(last - first) + (last - first) == job.count) {
+        std::lock_guard<std::mutex> lock(job.finishing);
+        job.allDone.notify_all();
+    }
 }
 
 // The entries [first, last).
@@ -131,6 +141,18 @@ void Report(Examination& job) {
         Progress(static_cast<long>(job.done.load()), ProgressContext);
     } catch (const std::bad_alloc&) {
         job.outOfMemory = true;
+    }
+}
+
+// Waits for the other threads' last runs, which may take a while where
+// stats wait, telling the caller how far they got meanwhile.
+void WaitForLastRuns(Examination& job) {
+    std::unique_lock<std::mutex> lock(job.finishing);
+    while (!job.allDone.wait_for(lock, ProgressInterval,
+                                 [&job] { return job.done == job.count || job.outOfMemory; })) {
+        lock.unlock();
+        Report(job);
+        lock.lock();
     }
 }
 
@@ -206,12 +228,7 @@ void ExamineInParallel(Examination& job, const Pool& size) {
         // The same when a thread's own state finds no memory.
     }
     Work(job, size.run, true);
-    // The last runs may take a while where stats wait; the count goes on
-    // moving meanwhile.
-    while (Progress && job.done < job.count && !job.outOfMemory) {
-        std::this_thread::sleep_for(ProgressInterval);
-        Report(job);
-    }
+    if (Progress) WaitForLastRuns(job);
     for (std::thread& thread : pool) thread.join();
 }
 
@@ -255,9 +272,10 @@ void ExamineAndNameAll(int dirFd, HostDirectory* dir, ExaminedBlocks* examined,
 
 unsigned ComputingThreadsFor(std::size_t count) {
     if (Policy.threads != 0) return count >= Policy.minimumEntries ? Policy.threads : 1u;
-    // Below a few hundred thousand names the sort takes a few milliseconds,
-    // which threads would cut by less than their stacks add to the peak.
-    constexpr std::size_t LeastForThreads = 262144;
+    // Below that a sort takes under a millisecond, less than starting the
+    // threads. The sort's pool is no larger than the examining one, whose
+    // threads then start on the stacks the sort's left.
+    constexpr std::size_t LeastForThreads = 16384;
     return count >= std::max(Policy.minimumEntries, LeastForThreads) ? ComputingThreads() : 1u;
 }
 
