@@ -192,10 +192,14 @@ int ReadAllEntries() {
         status = dos::findfirst(Path, &found, dos::FA_LISTING);
     }
     int exitStatus = status != 0 ? SayWhyUnreadable() : 0;
+    // Records come far faster than the counter may change, so it looks at
+    // the clock once every few hundred of them, from the first on, rather
+    // than for each.
+    constexpr std::int64_t RecordsPerLook = 256;
     while (status == 0) {
         AddEntry(&found);
         status = dos::findnext(&found);
-        counter.Count(FileCount);
+        if (FileCount % RecordsPerLook == 1) counter.Count(FileCount);
     }
     counter.Finished();
     dos::cputs("\r");

@@ -116,11 +116,12 @@ struct ProgressCase {
 // second, and the screen ends with the last count whatever the pace.
 TEST(ColourListing, ProgressCounterIsPacedAndEndsOnTheLastCount) {
     TempTree tree;
-    for (int i = 0; i < 198; ++i) tree.File("f" + std::to_string(i));  // 200 with "." and ".."
+    // 600 with "." and "..": the records are counted every 256, from the first.
+    for (int i = 0; i < 598; ++i) tree.File("f" + std::to_string(i));
     const ProgressCase cases[] = {
-        {0, 2},      // a fast read: the first count and the last
-        {1, 6},      // 200 ms: one update per 50 ms, the first and the last
-        {100, 200},  // a slow read: every count
+        {0, 2},    // a fast read: the first count and the last
+        {20, 3},   // one update per 50 ms, the first and the last
+        {100, 4},  // a slow read: every count looked at, and the last
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.millisPerEntry);
@@ -142,9 +143,9 @@ TEST(ColourListing, ProgressCounterIsPacedAndEndsOnTheLastCount) {
             ++updates;
         EXPECT_GE(updates, 2);
         EXPECT_LE(updates, c.mostUpdates);
-        EXPECT_NE(sent.find("Reading Files (200)"), std::string::npos)
+        EXPECT_NE(sent.find("Reading Files (600)"), std::string::npos)
             << "the last count was held back";
-        EXPECT_EQ(Trimmed(1), "Reading Files (200)");
+        EXPECT_EQ(Trimmed(1), "Reading Files (600)");
     }
 }
 
