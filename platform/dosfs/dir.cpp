@@ -104,7 +104,11 @@ ReadOrder SortedOrder(const HostDirectory& dir) {
     if (keys == nullptr) throw std::bad_alloc();
     for (std::size_t i = 0; i < count; ++i)
         keys[i] = {PrefixOf(HostNameOf(dir, dir.entries[i])), static_cast<std::uint32_t>(i)};
-    SortKeys(keys, keys + count, dir, ComputingThreadsFor(count));
+    // Below this a sort takes under a millisecond, less than starting the
+    // threads; the sort's pool is no larger than the examining one, whose
+    // threads then start on the stacks the sort's left.
+    constexpr std::size_t LeastForThreads = 16384;
+    SortKeys(keys, keys + count, dir, ComputingThreadsFor(count, LeastForThreads));
     // Element s of the order lies before key s, so writing it leaves the
     // keys still to be read untouched.
     auto* bytes = reinterpret_cast<unsigned char*>(keys);

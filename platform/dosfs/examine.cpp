@@ -270,13 +270,9 @@ void ExamineAndNameAll(int dirFd, HostDirectory* dir, ExaminedBlocks* examined,
     dir->names = NameChunks{};
 }
 
-unsigned ComputingThreadsFor(std::size_t count) {
+unsigned ComputingThreadsFor(std::size_t count, std::size_t leastForThreads) {
     if (Policy.threads != 0) return count >= Policy.minimumEntries ? Policy.threads : 1u;
-    // Below that a sort takes under a millisecond, less than starting the
-    // threads. The sort's pool is no larger than the examining one, whose
-    // threads then start on the stacks the sort's left.
-    constexpr std::size_t LeastForThreads = 16384;
-    return count >= std::max(Policy.minimumEntries, LeastForThreads) ? ComputingThreads() : 1u;
+    return count >= std::max(Policy.minimumEntries, leastForThreads) ? ComputingThreads() : 1u;
 }
 
 void SetExaminePolicy(const ExaminePolicy& policy) {

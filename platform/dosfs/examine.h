@@ -34,9 +34,10 @@ struct ExaminePolicy {
     std::size_t minimumEntries;  // for stats answered from memory
 };
 void SetExaminePolicy(const ExaminePolicy& policy);
-// How many threads the same policy gives work that only computes, such as
-// sorting `count` names; 1 below the size where threads pay.
-unsigned ComputingThreadsFor(std::size_t count);
+// How many threads the same policy gives work that only computes on
+// `count` entries, such as sorting their names; 1 below `leastForThreads`,
+// where threads would cost more time or room than they save.
+unsigned ComputingThreadsFor(std::size_t count, std::size_t leastForThreads);
 ExaminePolicy CurrentExaminePolicy();
 
 }  // namespace dos

@@ -16,6 +16,7 @@
 #include "platform/dosfs/examine.h"
 #include "platform/dosfs/find_match.h"
 #include "platform/dosfs/names.h"
+#include "platform/dosfs/reorder.h"
 #include "platform/dosfs/wildcard.h"
 
 namespace dos {
@@ -56,30 +57,6 @@ void KeepSelected(int mask, Results* results) {
     results->everyEntry = false;
 }
 
-// Records made in the order the entries were read are put in the order of
-// their host names where they lie, one cycle of the order at a time; an
-// element of the order is marked once its place is filled.
-void PutInOrder(ReadOrder* order, Results* results) {
-    constexpr std::uint32_t Placed = std::uint32_t{1} << 31;
-    std::uint32_t* from = order->at.get();
-    for (std::size_t start = 0; start < order->count; ++start) {
-        if (from[start] & Placed) continue;
-        DosName name = results->names[start];
-        Examined details = results->examined[start];
-        std::size_t s = start;
-        while (from[s] != start) {
-            std::size_t source = from[s];
-            results->names[s] = results->names[source];
-            results->examined[s] = results->examined[source];
-            from[s] |= Placed;
-            s = source;
-        }
-        results->names[s] = name;
-        results->examined[s] = details;
-        from[s] |= Placed;
-    }
-}
-
 // Every entry: each is examined and given its first DOS name in one pass in
 // the order read, while the names are given back chunk by chunk; then the
 // records are put in order and the aliases numbered.
@@ -89,7 +66,7 @@ int CollectAll(int dirFd, Results* results) {
     ReadOrder order = SortedOrder(entries);
     ExamineAndNameAll(dirFd, &entries, &results->examined, &results->names);
     entries = HostDirectory{};
-    PutInOrder(&order, results);
+    PutInOrder(&order, &results->names, &results->examined);
     order = ReadOrder{};
     NumberAliases(&results->names);
     results->everyEntry = true;

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "platform/dosfs/run_on_threads.h"
 
 namespace dos {
 
@@ -152,8 +152,7 @@ std::uint64_t PrefixOf(const char* name) {
 }
 
 // The parts are apart, so no two threads touch one key. Several parts a
-// thread keep the threads busy to the end; a thread that cannot start
-// leaves its share to the others.
+// thread keep the threads busy to the end.
 void SortKeys(SortKey* first, SortKey* last, const HostDirectory& dir, unsigned threads) {
     constexpr std::size_t SmallestShared = 4096;
     constexpr unsigned MostSplits = 16;
@@ -169,17 +168,7 @@ void SortKeys(SortKey* first, SortKey* last, const HostDirectory& dir, unsigned 
     // parts of the shared size are split.
     work.waiting.reserve(2 * MostSplits * (count / work.smallestShared) + 1);
     work.waiting.push_back({first, last, 0, false, MostSplits});
-    std::vector<std::thread> pool;
-    pool.reserve(threads - 1);
-    try {
-        for (unsigned i = 1; i < threads; ++i) pool.emplace_back([&work] { TakeParts(work); });
-    } catch (const std::system_error&) {
-        // Fewer threads: the parts wait for those that started.
-    } catch (const std::bad_alloc&) {
-        // The same when a thread's own state finds no memory.
-    }
-    TakeParts(work);
-    for (std::thread& thread : pool) thread.join();
+    RunOnThreads(threads, [&work] { TakeParts(work); });
 }
 
 }  // namespace dos

@@ -172,18 +172,23 @@ TEST_F(DosFsTest, PooledSortAndNumberingMatchOneThreadAcrossRunsAndGroups) {
     constexpr int Files = 6000;
     std::vector<std::string> hostNames = {"GENERA~7.TXT", "gener~12.txt", "genera~9.dat",
                                           "hellow~2.dat"};
-    // Most share their first 8 bytes and differ in the next 8, so the
-    // pool splits them again one word further on.
+    // Most share their first 20 bytes, so the pool splits them again two
+    // words further on.
     const char* others[] = {"general %05d.txt", "gen %05d.txt", "G%07d.TXT", "hello world %05d.dat",
                             "helloworld%d.dat"};
     for (int i = 0; i < Files; ++i) {
         char name[48];
-        std::snprintf(name, sizeof name, i % 4 != 3 ? "generated %05d name.dat" : others[i / 4 % 5],
-                      i);
+        std::snprintf(name, sizeof name,
+                      i % 4 != 3 ? "generated file name %05d.dat" : others[i / 4 % 5], i);
         hostNames.push_back(name);
     }
     std::sort(hostNames.begin(), hostNames.end());
-    for (std::size_t i = 0; i < hostNames.size(); ++i) tree.File(hostNames[i], std::int64_t(i));
+    // In a folder of their own, so that ".." is the tree, whose time no
+    // other test running beside this one changes between the searches.
+    tree.Dir("names");
+    dos::SetHostCurrentDir(tree.Path("names"));
+    for (std::size_t i = 0; i < hostNames.size(); ++i)
+        tree.File("names/" + hostNames[i], std::int64_t(i));
     const std::vector<std::string> dosNames = dos::DosNamesFor(hostNames);
     std::vector<std::string> serial = Records("*.*", Everything, Serial);
     ASSERT_EQ(serial.size(), hostNames.size() + 2);  // with "." and ".."
