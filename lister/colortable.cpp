@@ -54,13 +54,30 @@ void LoadSlotText(const block::Slot& slot, char* ext) {
 // Every entry looks its extension up here, so a slot whose first letter
 // differs is passed over without a full comparison; texts whose first
 // letters differ, folded, never compare equal.
-std::int16_t ColorForExtension(const char* key) {
+int SlotForExtension(const char* key) {
     char first = UpperAscii(key[0]);
     for (int slot = block::FirstUserSlot; slot <= block::LastUserSlot; ++slot) {
         if (UnsetInBlock[slot] || UpperAscii(MyExt[slot].Ext[0]) != first) continue;
-        if (TextCompare(MyExt[slot].Ext, key) == 0) return MyExt[slot].Type;
+        if (TextCompare(MyExt[slot].Ext, key) == 0) return slot;
     }
-    return MyExt[block::SlotUnknown].Type;
+    return block::SlotUnknown;
+}
+
+// The slot of the extension looked up last: entries of one kind tend to
+// come together, and a large directory looks one up for every entry.
+struct LastLookup {
+    char key[sizeof FileEntry::Extension];
+    int slot;
+};
+LastLookup Last{{}, -1};
+
+std::int16_t ColorForExtension(const char* key) {
+    if (Last.slot < 0 || std::strncmp(Last.key, key, sizeof Last.key) != 0) {
+        if (std::strlen(key) >= sizeof Last.key) return MyExt[SlotForExtension(key)].Type;
+        std::strcpy(Last.key, key);
+        Last.slot = SlotForExtension(key);
+    }
+    return MyExt[Last.slot].Type;
 }
 
 }  // namespace
@@ -70,6 +87,7 @@ const volatile char* ConfigBlockBytes() {
 }
 
 void LoadExtTable() {
+    Last.slot = -1;
     const block::Table table = ReadBlock();
     for (int i = 0; i < block::Slots; ++i) {
         const block::Slot& slot = table[static_cast<size_t>(i)];

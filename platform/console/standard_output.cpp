@@ -59,8 +59,20 @@ void AppendShownByte(unsigned char ch, std::string* out) {
         out->append(cp437::Glyph(ch));
 }
 
+bool IsPrintableAscii(char c) {
+    return c >= 0x20 && c < 0x7F;
+}
+
+// Runs of printable ASCII go in whole: a long listing is nearly all of it.
 void AppendShown(std::string_view bytes, std::string* out) {
-    for (char c : bytes) AppendShownByte(static_cast<unsigned char>(c), out);
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t run = at;
+        while (run < bytes.size() && IsPrintableAscii(bytes[run])) ++run;
+        out->append(bytes.data() + at, run - at);
+        if (run == bytes.size()) return;
+        AppendShownByte(static_cast<unsigned char>(bytes[run]), out);
+        at = run + 1;
+    }
 }
 
 // Standard output that is the console's terminal joins the console's own
