@@ -148,16 +148,22 @@ void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName,
 }
 
 // A number inside a run jumps to its end, which is free, or is the first
-// of the next form, whose run is looked at in turn.
+// of the next form, whose run is looked at in turn. A base that gave the
+// latest alias cuts its next number as it cut that one while the form
+// stays, so its run is the same; no run has been added since, so the
+// pointer to it holds.
 void GiveAliasAfterRuns(const WaitingAlias& waiting, DosName* dosName, TakenRuns* runs,
                         Counter* counter) {
     std::uint32_t number = counter->next;
-    Counter* end = RunEndFor(runs, waiting, number);
+    bool sameRun = runs->latestBase == counter && SameForm(number, number - 1);
+    Counter* end = sameRun ? runs->latestEnd : RunEndFor(runs, waiting, number);
     while (end->next > number) {
         number = end->next;
         end = RunEndFor(runs, waiting, number);
     }
     end->next = number + 1;
+    runs->latestEnd = end;
+    runs->latestBase = counter;
     char alias[DosNameSize] = {};
     AliasWithNumber(waiting.base, waiting.ext, number, alias);
     std::memcpy(dosName->text, alias, sizeof alias);

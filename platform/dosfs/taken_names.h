@@ -64,9 +64,13 @@ void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName,
 // extension and form, where its run ends, says all that is taken, and a
 // base walks past the others in one step per form instead of a probe of a
 // table as large as the directory. Each counter's `next` is the end of its
-// run (1, below any number of the form, while the run is empty).
+// run (1, below any number of the form, while the run is empty). The run
+// the latest alias went to, and whose base that was, let a base whose
+// entries come one after another go on without looking its run up.
 struct TakenRuns {
     Counters ends[LetteredForm];
+    Counter* latestEnd = nullptr;
+    const Counter* latestBase = nullptr;
 };
 
 // Gives the entry the lowest number of its base and extension that is
