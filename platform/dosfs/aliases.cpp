@@ -110,8 +110,12 @@ bool HasRealTilde(const Counter& group) {
     return (group.next & RealTilde) != 0;
 }
 
-bool SamePieces(const WaitingAlias& a, const WaitingAlias& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+// Two waiting entries whose alias is made of the same pieces: their whole
+// names are equal, as the room behind the pieces is left zero. Compared
+// whole, not piece by piece, since the walks over a large directory make
+// this test for every entry.
+bool SamePieces(const DosName& a, const DosName& b) {
+    return std::memcmp(a.text, b.text, DosNameSize) == 0;
 }
 
 // The names that must go into the table of names taken: the real "~"
@@ -129,18 +133,18 @@ std::size_t ClashingNames(const Counters& groups, std::size_t realTildes) {
 // another, as the names are sorted, so they look their group up once.
 std::size_t FindGroups(const DosNames& dosNames, Counters* counters, Counters* groups) {
     std::size_t realTildes = 0;
-    WaitingAlias last{};
+    DosName last{};
     Counter* lastGroup = nullptr;
     for (std::size_t i = 0; i < dosNames.size(); ++i) {
         const DosName& dosName = dosNames[i];
         if (IsWaiting(dosName)) {
-            WaitingAlias waiting = PiecesOf(dosName);
-            if (lastGroup == nullptr || !SamePieces(waiting, last)) {
+            if (lastGroup == nullptr || !SamePieces(dosName, last)) {
+                WaitingAlias waiting = PiecesOf(dosName);
                 std::size_t bases = counters->used;
                 CounterFor(counters, waiting.base, waiting.ext);
                 lastGroup = GroupOfAlias(groups, waiting);
                 if (counters->used != bases) lastGroup->next += OneBase;
-                last = waiting;
+                last = dosName;
             }
             ++lastGroup->runStart;
         } else if (CouldBeAnAlias(dosName.text)) {
@@ -198,17 +202,18 @@ void NumberAliases(DosNames* dosNames) {
     TakenRuns runs;
     std::vector<std::size_t> passed;
     // No base or group is added from here on, so their counters stay put.
-    WaitingAlias last{};
+    DosName last{};
+    WaitingAlias waiting{};
     Counter* group = nullptr;
     Counter* counter = nullptr;
     for (std::size_t i = 0; i < dosNames->size(); ++i) {
         DosName& dosName = (*dosNames)[i];
         if (!IsWaiting(dosName)) continue;
-        WaitingAlias waiting = PiecesOf(dosName);
-        if (counter == nullptr || !SamePieces(waiting, last)) {
+        if (counter == nullptr || !SamePieces(dosName, last)) {
+            waiting = PiecesOf(dosName);
             group = GroupOfAlias(&groups, waiting);
             counter = CounterFor(&counters, waiting.base, waiting.ext);
-            last = waiting;
+            last = dosName;
         }
         if (IsAlone(*group))
             GiveAliasAlone(waiting, &dosName, counter);

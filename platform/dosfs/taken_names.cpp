@@ -113,6 +113,25 @@ Counter* RunEndFor(TakenRuns* runs, const WaitingAlias& waiting, std::uint32_t n
     return CounterFor(&runs->ends[AliasNumberForm(number) - 1], shortened, waiting.ext);
 }
 
+// A number inside a run jumps to its end, which is free, or is the first
+// of the next form, whose run is looked at in turn. A base that gave the
+// latest alias cuts its next number as it cut that one while the form
+// stays, so its run is the same; no run has been added since, so the
+// pointer to it holds.
+std::uint32_t TakeFromRuns(const WaitingAlias& waiting, TakenRuns* runs, const Counter* counter) {
+    std::uint32_t number = counter->next;
+    bool sameRun = runs->latestBase == counter && SameForm(number, number - 1);
+    Counter* end = sameRun ? runs->latestEnd : RunEndFor(runs, waiting, number);
+    while (end->next > number) {
+        number = end->next;
+        end = RunEndFor(runs, waiting, number);
+    }
+    end->next = number + 1;
+    runs->latestEnd = end;
+    runs->latestBase = counter;
+    return number;
+}
+
 }  // namespace
 
 TakenNames MakeTakenNames(const DosNames& dosNames, std::size_t count) {
@@ -147,23 +166,13 @@ void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName,
     counter->next = number + 1;
 }
 
-// A number inside a run jumps to its end, which is free, or is the first
-// of the next form, whose run is looked at in turn. A base that gave the
-// latest alias cuts its next number as it cut that one while the form
-// stays, so its run is the same; no run has been added since, so the
-// pointer to it holds.
+// A number of one place cuts no base, so only the base's own aliases can
+// hold it: its counter says which is free, and the many bases of a few
+// names each keep no runs.
 void GiveAliasAfterRuns(const WaitingAlias& waiting, DosName* dosName, TakenRuns* runs,
                         Counter* counter) {
-    std::uint32_t number = counter->next;
-    bool sameRun = runs->latestBase == counter && SameForm(number, number - 1);
-    Counter* end = sameRun ? runs->latestEnd : RunEndFor(runs, waiting, number);
-    while (end->next > number) {
-        number = end->next;
-        end = RunEndFor(runs, waiting, number);
-    }
-    end->next = number + 1;
-    runs->latestEnd = end;
-    runs->latestBase = counter;
+    std::uint32_t number =
+        AliasNumberForm(counter->next) == 1 ? counter->next : TakeFromRuns(waiting, runs, counter);
     char alias[DosNameSize] = {};
     AliasWithNumber(waiting.base, waiting.ext, number, alias);
     std::memcpy(dosName->text, alias, sizeof alias);
