@@ -110,7 +110,7 @@ void ExtendRun(Counter* counter, std::uint32_t number, std::size_t slot, TakenNa
 Counter* RunEndFor(TakenRuns* runs, const WaitingAlias& waiting, std::uint32_t number) {
     char shortened[AliasBaseLimit + 1] = {};
     std::memcpy(shortened, waiting.base, AliasBaseLength(waiting.base, number));
-    return CounterFor(&runs->ends[AliasNumberForm(number) - 1], shortened, waiting.ext);
+    return CounterFor(&runs->ends[AliasNumberForm(number) - 2], shortened, waiting.ext);
 }
 
 // A number inside a run jumps to its end, which is free, or is the first
@@ -166,9 +166,8 @@ void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName,
     counter->next = number + 1;
 }
 
-// A number of one place cuts no base, so only the base's own aliases can
-// hold it: its counter says which is free, and the many bases of a few
-// names each keep no runs.
+// The many bases of a few names each keep no runs: a number of one place
+// cuts no base, so only the base's own aliases can hold it.
 void GiveAliasAfterRuns(const WaitingAlias& waiting, DosName* dosName, TakenRuns* runs,
                         Counter* counter) {
     std::uint32_t number =

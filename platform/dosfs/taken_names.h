@@ -64,11 +64,13 @@ void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName,
 // extension and form, where its run ends, says all that is taken, and a
 // base walks past the others in one step per form instead of a probe of a
 // table as large as the directory. Each counter's `next` is the end of its
-// run (1, below any number of the form, while the run is empty). The run
-// the latest alias went to, and whose base that was, let a base whose
-// entries come one after another go on without looking its run up.
+// run (1, below any number of the form, while the run is empty). Numbers
+// of one place keep no runs: they cut no base, so a base's own counter
+// says which of them it has taken. The run the latest alias went to, and
+// whose base that was, let a base whose entries come one after another go
+// on without looking its run up.
 struct TakenRuns {
-    Counters ends[LetteredForm];
+    Counters ends[LetteredForm - 1];  // the forms of 2 places on
     Counter* latestEnd = nullptr;
     const Counter* latestBase = nullptr;
 };
