@@ -33,10 +33,22 @@ std::size_t NumberText(std::uint32_t number, char* text) {
 
 }  // namespace
 
+int AliasNumberForm(std::uint32_t number) {
+    int form = 1;
+    for (std::uint32_t first = 10; number >= first && form < LetteredForm; first *= 10) ++form;
+    return form;
+}
+
+// A lettered number takes six places, as the largest decimal ones do.
+std::size_t AliasBaseLength(const char* base, std::uint32_t number) {
+    auto places = static_cast<std::size_t>(std::min(AliasNumberForm(number), 6));
+    return std::min<std::size_t>(7 - places, std::strlen(base));
+}
+
 void AliasWithNumber(const char* base, const char* ext, std::uint32_t number, char* alias) {
     char digits[12];
     std::size_t digitCount = NumberText(number, digits);
-    std::size_t length = std::min<std::size_t>(7 - digitCount, std::strlen(base));
+    std::size_t length = AliasBaseLength(base, number);
     std::memcpy(alias, base, length);
     alias[length++] = '~';
     std::memcpy(alias + length, digits, digitCount);

@@ -1,6 +1,7 @@
 // The text of a numbered short alias: BASE~N[.EXT].
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dos {
@@ -12,5 +13,13 @@ namespace dos {
 // "~": a letter, then five base-36 digits (0-9, A-Z). The letter keeps those aliases apart from the
 // decimal ones, and six places hold more names than a directory can.
 void AliasWithNumber(const char* base, const char* ext, std::uint32_t number, char* alias);
+
+// The form of a number's text: its count of decimal places, 1 to 6, or 7 for the lettered numbers
+// from 1,000,000 on. All numbers of one form cut a base to the same length.
+constexpr int LetteredForm = 7;
+int AliasNumberForm(std::uint32_t number);
+
+// How many of the base's characters the alias with `number` keeps.
+std::size_t AliasBaseLength(const char* base, std::uint32_t number);
 
 }  // namespace dos

@@ -74,67 +74,90 @@ WaitingAlias PiecesOf(const DosName& dosName) {
 // extension, so only aliases and real "~" names that agree on both can ever
 // meet: each such group is numbered on its own. A group with one base and
 // no real "~" name cannot meet anything, since its numbers differ, and is
-// numbered straight from its counter without the table of names taken,
-// which a large directory of generated names would otherwise probe once
-// for every alias, far from the cache.
+// numbered straight from its counter. A group with no real "~" name meets
+// only its own aliases, whose runs of numbers say what is taken. Only the
+// groups that hold a real "~" name need the table of names taken, which a
+// large directory of generated names would otherwise probe once for every
+// alias, far from the cache.
 //
-// A group's word: bit 0 always set, bits 1..30 count its bases, bit 31
+// A group's counter keeps its word in `next` and how many aliases it has in
+// `runStart`. The word: bit 0 always set, bits 1..30 count its bases, bit 31
 // says a real "~" name is in it.
 constexpr std::uint32_t OneBase = 2;
 constexpr std::uint32_t RealTilde = std::uint32_t{1} << 31;
 
 // The group of a real name: its first character and its extension, upper
 // case, as names are taken regardless of case.
-std::uint32_t* GroupOfRealName(Counters* groups, const char* dosName) {
+Counter* GroupOfRealName(Counters* groups, const char* dosName) {
     char first[2] = {UpperDos(dosName[0]), '\0'};
     char ext[DosNameSize] = {};
     if (const char* dot = std::strchr(dosName, '.'))
         for (std::size_t i = 0; dot[i + 1] != '\0' && i < AliasExtLimit; ++i)
             ext[i] = UpperDos(dot[i + 1]);
-    return &CounterFor(groups, first, ext)->next;
+    return CounterFor(groups, first, ext);
 }
 
-std::uint32_t* GroupOfAlias(Counters* groups, const WaitingAlias& waiting) {
+Counter* GroupOfAlias(Counters* groups, const WaitingAlias& waiting) {
     char first[2] = {waiting.base[0], '\0'};
-    return &CounterFor(groups, first, waiting.ext)->next;
+    return CounterFor(groups, first, waiting.ext);
 }
 
-bool IsAlone(std::uint32_t group) {
-    return group == 1 + OneBase;
+bool IsAlone(const Counter& group) {
+    return group.next == 1 + OneBase;
 }
 
-// Every waiting entry's base made known to its counter, and every group's
-// word worked out.
-void FindGroups(const DosNames& dosNames, Counters* counters, Counters* groups) {
-    for (std::size_t i = 0; i < dosNames.size(); ++i) {
-        const DosName& dosName = dosNames[i];
-        if (IsWaiting(dosName)) {
-            WaitingAlias waiting = PiecesOf(dosName);
-            std::size_t bases = counters->used;
-            CounterFor(counters, waiting.base, waiting.ext);
-            if (counters->used != bases) *GroupOfAlias(groups, waiting) += OneBase;
-        } else if (CouldBeAnAlias(dosName.text)) {
-            *GroupOfRealName(groups, dosName.text) |= RealTilde;
-        }
-    }
+bool HasRealTilde(const Counter& group) {
+    return (group.next & RealTilde) != 0;
 }
 
-// How many names the taken table must hold: the aliases to come and the
-// real names that could clash with them, outside the groups alone.
-std::size_t ClashingNames(const DosNames& dosNames, Counters* groups) {
-    std::size_t clashing = 0;
-    for (std::size_t i = 0; i < dosNames.size(); ++i) {
-        const DosName& dosName = dosNames[i];
-        if (CouldBeAnAlias(dosName.text) ||
-            (IsWaiting(dosName) && !IsAlone(*GroupOfAlias(groups, PiecesOf(dosName)))))
-            ++clashing;
-    }
+// Two waiting entries whose alias is made of the same pieces: their whole
+// names are equal, as the room behind the pieces is left zero. Compared
+// whole, not piece by piece, since the walks over a large directory make
+// this test for every entry.
+bool SamePieces(const DosName& a, const DosName& b) {
+    return std::memcmp(a.text, b.text, DosNameSize) == 0;
+}
+
+// The names that must go into the table of names taken: the real "~"
+// names, and the aliases of the groups that hold one.
+std::size_t ClashingNames(const Counters& groups, std::size_t realTildes) {
+    std::size_t clashing = realTildes;
+    for (const CounterSlot& slot : groups.slots)
+        if (HasRealTilde(slot.counter)) clashing += slot.counter.runStart;
     return clashing;
 }
 
+// Every waiting entry's base made known to its counter, and every group's
+// word and count of aliases worked out; gives the count of names the table
+// of names taken must hold. Entries of one base mostly come one after
+// another, as the names are sorted, so they look their group up once.
+std::size_t FindGroups(const DosNames& dosNames, Counters* counters, Counters* groups) {
+    std::size_t realTildes = 0;
+    DosName last{};
+    Counter* lastGroup = nullptr;
+    for (std::size_t i = 0; i < dosNames.size(); ++i) {
+        const DosName& dosName = dosNames[i];
+        if (IsWaiting(dosName)) {
+            if (lastGroup == nullptr || !SamePieces(dosName, last)) {
+                WaitingAlias waiting = PiecesOf(dosName);
+                std::size_t bases = counters->used;
+                CounterFor(counters, waiting.base, waiting.ext);
+                lastGroup = GroupOfAlias(groups, waiting);
+                if (counters->used != bases) lastGroup->next += OneBase;
+                last = dosName;
+            }
+            ++lastGroup->runStart;
+        } else if (CouldBeAnAlias(dosName.text)) {
+            GroupOfRealName(groups, dosName.text)->next |= RealTilde;
+            ++realTildes;
+            lastGroup = nullptr;  // the groups' table may have grown
+        }
+    }
+    return ClashingNames(*groups, realTildes);
+}
+
 // The next number of the alias's base, which nothing in its group can hold.
-void GiveAliasAlone(const WaitingAlias& waiting, DosName* dosName, Counters* counters) {
-    Counter* counter = CounterFor(counters, waiting.base, waiting.ext);
+void GiveAliasAlone(const WaitingAlias& waiting, DosName* dosName, Counter* counter) {
     char alias[DosNameSize] = {};
     AliasWithNumber(waiting.base, waiting.ext, counter->next++, alias);
     std::memcpy(dosName->text, alias, sizeof alias);
@@ -173,18 +196,31 @@ void NumberAliases(DosNames* dosNames) {
     // One counter per base and extension, so that a directory of many
     // similar names is numbered in one sweep, not searched from 1 each time.
     Counters counters, groups;
-    FindGroups(*dosNames, &counters, &groups);
-    TakenNames taken = MakeTakenNames(*dosNames, ClashingNames(*dosNames, &groups));
-    ClaimRealNames(*dosNames, &taken);
+    std::size_t clashing = FindGroups(*dosNames, &counters, &groups);
+    TakenNames taken = MakeTakenNames(*dosNames, clashing);
+    if (clashing != 0) ClaimRealNames(*dosNames, &taken);
+    TakenRuns runs;
     std::vector<std::size_t> passed;
+    // No base or group is added from here on, so their counters stay put.
+    DosName last{};
+    WaitingAlias waiting{};
+    Counter* group = nullptr;
+    Counter* counter = nullptr;
     for (std::size_t i = 0; i < dosNames->size(); ++i) {
         DosName& dosName = (*dosNames)[i];
         if (!IsWaiting(dosName)) continue;
-        WaitingAlias waiting = PiecesOf(dosName);
-        if (IsAlone(*GroupOfAlias(&groups, waiting)))
-            GiveAliasAlone(waiting, &dosName, &counters);
+        if (counter == nullptr || !SamePieces(dosName, last)) {
+            waiting = PiecesOf(dosName);
+            group = GroupOfAlias(&groups, waiting);
+            counter = CounterFor(&counters, waiting.base, waiting.ext);
+            last = dosName;
+        }
+        if (IsAlone(*group))
+            GiveAliasAlone(waiting, &dosName, counter);
+        else if (!HasRealTilde(*group))
+            GiveAliasAfterRuns(waiting, &dosName, &runs, counter);
         else
-            GiveAlias(waiting, i, &dosName, &taken, &counters, &passed);
+            GiveAlias(waiting, i, &dosName, &taken, counter, &passed);
     }
 }
 

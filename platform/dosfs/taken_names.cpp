@@ -87,12 +87,7 @@ void Take(TakenNames* taken, Probe probe, std::size_t index) {
 // Numbers of one form give their aliases the same shortened base: from 10
 // to 99, from 100 to 999 and so on, and past 999,999 the lettered ones.
 bool SameForm(std::uint32_t a, std::uint32_t b) {
-    auto form = [](std::uint32_t n) {
-        int places = 1;
-        for (; n >= 10 && places <= 6; n /= 10) ++places;
-        return places;
-    };
-    return form(a) == form(b);
+    return AliasNumberForm(a) == AliasNumberForm(b);
 }
 
 // A base that gives numbers of one form one after another takes every
@@ -110,6 +105,33 @@ void ExtendRun(Counter* counter, std::uint32_t number, std::size_t slot, TakenNa
     taken->skips[counter->runStart - 1] = number + 1;
 }
 
+// Where the run of `number`'s form ends for the base cut as that number
+// cuts it.
+Counter* RunEndFor(TakenRuns* runs, const WaitingAlias& waiting, std::uint32_t number) {
+    char shortened[AliasBaseLimit + 1] = {};
+    std::memcpy(shortened, waiting.base, AliasBaseLength(waiting.base, number));
+    return CounterFor(&runs->ends[AliasNumberForm(number) - 2], shortened, waiting.ext);
+}
+
+// A number inside a run jumps to its end, which is free, or is the first
+// of the next form, whose run is looked at in turn. A base that gave the
+// latest alias cuts its next number as it cut that one while the form
+// stays, so its run is the same; no run has been added since, so the
+// pointer to it holds.
+std::uint32_t TakeFromRuns(const WaitingAlias& waiting, TakenRuns* runs, const Counter* counter) {
+    std::uint32_t number = counter->next;
+    bool sameRun = runs->latestBase == counter && SameForm(number, number - 1);
+    Counter* end = sameRun ? runs->latestEnd : RunEndFor(runs, waiting, number);
+    while (end->next > number) {
+        number = end->next;
+        end = RunEndFor(runs, waiting, number);
+    }
+    end->next = number + 1;
+    runs->latestEnd = end;
+    runs->latestBase = counter;
+    return number;
+}
+
 }  // namespace
 
 TakenNames MakeTakenNames(const DosNames& dosNames, std::size_t count) {
@@ -122,10 +144,9 @@ TakenNames MakeTakenNames(const DosNames& dosNames, std::size_t count) {
 // number after the one it gave last. The aliases walked past learn where
 // the walk ended, so the next walk through them goes there at once.
 void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName, TakenNames* taken,
-               Counters* counters, std::vector<std::size_t>* passed) {
+               Counter* counter, std::vector<std::size_t>* passed) {
     if (taken->skips.empty()) taken->skips.assign(taken->slots.size(), 0);
     char alias[DosNameSize] = {};
-    Counter* counter = CounterFor(counters, waiting.base, waiting.ext);
     std::uint32_t number = counter->next;
     AliasWithNumber(waiting.base, waiting.ext, number, alias);
     Probe probe = SlotForAlias(*taken, alias);
@@ -142,6 +163,18 @@ void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName,
     for (std::size_t slot : *passed) taken->skips[slot] = number;
     taken->skips[probe.slot] = number + 1;
     ExtendRun(counter, number, probe.slot, taken);
+    counter->next = number + 1;
+}
+
+// The many bases of a few names each keep no runs: a number of one place
+// cuts no base, so only the base's own aliases can hold it.
+void GiveAliasAfterRuns(const WaitingAlias& waiting, DosName* dosName, TakenRuns* runs,
+                        Counter* counter) {
+    std::uint32_t number =
+        AliasNumberForm(counter->next) == 1 ? counter->next : TakeFromRuns(waiting, runs, counter);
+    char alias[DosNameSize] = {};
+    AliasWithNumber(waiting.base, waiting.ext, number, alias);
+    std::memcpy(dosName->text, alias, sizeof alias);
     counter->next = number + 1;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dosfs/alias_counters.h"
+#include "platform/dosfs/alias_number.h"
 #include "platform/dosfs/dos_name.h"
 
 namespace dos {
@@ -50,8 +51,33 @@ TakenNames MakeTakenNames(const DosNames& dosNames, std::size_t count);
 void ClaimRealNames(const DosNames& dosNames, TakenNames* taken);
 
 // Gives entry `index` the lowest number of its base and extension that is
-// free, and takes it.
+// free, from `counter`'s next, and takes it.
 void GiveAlias(const WaitingAlias& waiting, std::size_t index, DosName* dosName, TakenNames* taken,
-               Counters* counters, std::vector<std::size_t>* passed);
+               Counter* counter, std::vector<std::size_t>* passed);
+
+// The aliases taken in the groups that hold no real "~" name, where only
+// aliases can be in an alias's way. There, the numbers taken by one
+// shortened base and extension within one form always run without a gap
+// from the form's first number: every base meets a form at its first
+// number (coming from 1 or from the form before), and each alias takes the
+// first number free from there. So one number per shortened base,
+// extension and form, where its run ends, says all that is taken, and a
+// base walks past the others in one step per form instead of a probe of a
+// table as large as the directory. Each counter's `next` is the end of its
+// run (1, below any number of the form, while the run is empty). Numbers
+// of one place keep no runs: they cut no base, so a base's own counter
+// says which of them it has taken. The run the latest alias went to, and
+// whose base that was, let a base whose entries come one after another go
+// on without looking its run up.
+struct TakenRuns {
+    Counters ends[LetteredForm - 1];  // the forms of 2 places on
+    Counter* latestEnd = nullptr;
+    const Counter* latestBase = nullptr;
+};
+
+// Gives the entry the lowest number of its base and extension that is
+// free, from `counter`'s next, and takes it.
+void GiveAliasAfterRuns(const WaitingAlias& waiting, DosName* dosName, TakenRuns* runs,
+                        Counter* counter);
 
 }  // namespace dos

@@ -292,9 +292,8 @@ std::vector<std::string> AliasesByTheRule(const std::vector<std::string>& sorted
 }
 
 // Bases whose shortened forms meet (NE000~10 serves ten bases, NE00~100 a
-// hundred) and real names in the way: the numbers each base walks past must
-// be the ones the rule walks past.
-TEST(DosNames, ManyBasesMeetingInShortenedFormsNumberAsTheRuleSays) {
+// hundred) and real names in the way.
+std::vector<std::string> ManyBasesWithRealNames() {
     std::vector<std::string> names = {"ne000~12.txt", "NE00~105.TXT", "ne00~106.txt",
                                       "ne001~40.txt"};
     for (int base = 0; base < 200; ++base) {
@@ -304,8 +303,46 @@ TEST(DosNames, ManyBasesMeetingInShortenedFormsNumberAsTheRuleSays) {
             names.push_back(name);
         }
     }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(dos::DosNamesFor(names), AliasesByTheRule(names));
+    return names;
+}
+
+// Bases that meet at 2 places (ABCDE1, ABCDE2), at 3 (and ABCDF1) and at 4
+// (and ABCGH1), each reaching 1,000. The letters' cases differ from name to
+// name, so in byte order the bases take turns, each coming back to a form
+// the others have moved on in. The .TXT group holds no real "~" name, the
+// .DOC group one in each form.
+std::vector<std::string> InterleavedBases() {
+    std::vector<std::string> names = {"abcde~12.doc", "ABCD~150.DOC", "abc~1100.doc"};
+    for (const char* base : {"abcde1", "abcde2", "abcdf1", "abcgh1"}) {
+        for (int cases = 0; cases < 32; ++cases) {
+            std::string stem = base;
+            for (std::size_t i = 0; i < 5; ++i)
+                if ((cases >> i) & 1) stem[i] = static_cast<char>(std::toupper(stem[i]));
+            for (int k = 0; k < 40; ++k) {
+                char tail[8];
+                std::snprintf(tail, sizeof tail, "_%02d", k);
+                names.push_back(stem + tail + ".txt");
+                names.push_back(stem + tail + ".doc");
+            }
+        }
+    }
+    return names;
+}
+
+// The numbers each base walks past must be the ones the rule walks past.
+TEST(DosNames, ManyBasesMeetingInShortenedFormsNumberAsTheRuleSays) {
+    struct Case {
+        const char* fault;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"real names in the way of bases that meet", ManyBasesWithRealNames()},
+        {"bases taking turns at forms the others have left", InterleavedBases()},
+    };
+    for (Case c : cases) {
+        std::sort(c.names.begin(), c.names.end());
+        EXPECT_EQ(dos::DosNamesFor(c.names), AliasesByTheRule(c.names)) << c.fault;
+    }
 }
 
 }  // namespace
