@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
@@ -28,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 // Below a few thousand entries a thread costs more than it saves, while
 // stats are answered from memory.
-ExaminePolicy Policy = {0, 2048};
+ExaminePolicy Policy = {0, 2048, 262144};
 
 FindProgress Progress = nullptr;
 void* ProgressContext = nullptr;
@@ -55,15 +58,31 @@ constexpr std::size_t ComputingRun = 512;
 // How often findfirst's thread tells its caller how far it got.
 constexpr auto ProgressInterval = std::chrono::milliseconds(10);
 
+// The entries of a directory still being read: the reader hands them out
+// as they come, and holds the examiners off while it moves memory they read.
+struct Feed {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::size_t published = 0;  // entries the examiners may take
+    bool ended = false;         // the read is over: no more will come
+    bool abandoned = false;     // the read failed: take no more
+    bool moving = false;        // the reader waits to move memory
+    unsigned busy = 0;          // runs under way
+};
+
 // One directory's examination: the entries chosen, where results go, and
 // how far the threads have got.
 struct Examination {
     int dirFd;
     const HostDirectory& dir;
     const std::uint32_t* chosen;  // null: every entry
-    std::size_t count;
-    ExaminedBlocks* out;
+    std::size_t count;            // while a feed is read: not yet known
+    ExaminedBlocks* out;          // null when entries are only named
     DosNames* dosNames = nullptr;  // when entries are named in the same pass
+    Feed* feed = nullptr;          // while the entries are still being read
+    // Whether the count shown moves with this pass: naming after the
+    // entries were examined would show it going back.
+    bool reports = true;
     // When the host names are given back as the pass goes: how many entries
     // each chunk of names still owes.
     NameChunks* names = nullptr;
@@ -89,7 +108,7 @@ struct Examiner {
 void ExamineAt(Examination& job, std::size_t k, Examiner* examiner) {
     const HostEntry& entry = job.dir.entries[job.chosen ? job.chosen[k] : k];
     const char* hostName = HostNameOf(job.dir, entry);
-    (*job.out)[k] = ExamineOne(job.dirFd, entry.dirType, hostName, &examiner->times);
+    if (job.out) (*job.out)[k] = ExamineOne(job.dirFd, entry.dirType, hostName, &examiner->times);
     if (job.dosNames) FirstDosName(hostName, &(*job.dosNames)[k], &examiner->scratch);
 }
 
@@ -120,8 +139,10 @@ void ExamineRange(Examination& job, std::size_t first, std::size_t last, Examine
 
 // Called on findfirst's own thread only, so the caller's progress counter
 // never runs on a pool thread.
+void RanOutOfMemory(Examination& job, bool inRun);
+
 void Report(Examination& job) {
-    if (!Progress) return;
+    if (!Progress || !job.reports) return;
     Clock::time_point now = Clock::now();
     if (now - job.reported < ProgressInterval) return;
     job.reported = now;
@@ -130,23 +151,65 @@ void Report(Examination& job) {
     try {
         Progress(static_cast<long>(job.done.load()), ProgressContext);
     } catch (const std::bad_alloc&) {
-        job.outOfMemory = true;
+        RanOutOfMemory(job, false);
     }
+}
+
+// The next run of entries, false when none are left. While the entries are
+// still being read, an examiner waits for a whole run to be read, and for
+// the reader to finish moving what examiners read.
+bool TakeRun(Examination& job, std::size_t run, std::size_t* first, std::size_t* last) {
+    if (!job.feed) {
+        *first = job.next.fetch_add(run);
+        *last = std::min(*first + run, job.count);
+        return *first < job.count;
+    }
+    Feed& feed = *job.feed;
+    std::unique_lock<std::mutex> hold(feed.lock);
+    feed.changed.wait(hold, [&] {
+        return job.outOfMemory || feed.abandoned ||
+               (!feed.moving && (feed.ended || feed.published >= job.next + run));
+    });
+    if (job.outOfMemory || feed.abandoned || job.next >= feed.published) return false;
+    *first = job.next;
+    *last = std::min(*first + run, feed.published);
+    job.next = *last;
+    ++feed.busy;
+    return true;
+}
+
+void RunDone(Examination& job) {
+    if (!job.feed) return;
+    std::lock_guard<std::mutex> hold(job.feed->lock);
+    if (--job.feed->busy == 0 && job.feed->moving) job.feed->changed.notify_all();
+}
+
+// Every thread stops taking runs, and a reader waiting on them goes on.
+void RanOutOfMemory(Examination& job, bool inRun) {
+    job.outOfMemory = true;
+    if (!job.feed) return;
+    std::lock_guard<std::mutex> hold(job.feed->lock);
+    if (inRun) --job.feed->busy;
+    job.feed->changed.notify_all();
 }
 
 // Takes runs of entries until none are left. Memory running out ends the
 // work of every thread, never the program: an exception that left a pool
 // thread would abort it.
 void Work(Examination& job, std::size_t run, bool reports) noexcept {
+    bool inRun = false;
     try {
         Examiner examiner;
-        for (std::size_t first;
-             !job.outOfMemory && (first = job.next.fetch_add(run)) < job.count;) {
-            ExamineRange(job, first, std::min(first + run, job.count), &examiner);
+        std::size_t first = 0, last = 0;
+        while (!job.outOfMemory && TakeRun(job, run, &first, &last)) {
+            inRun = true;
+            ExamineRange(job, first, last, &examiner);
+            inRun = false;
+            RunDone(job);
             if (reports) Report(job);
         }
     } catch (const std::bad_alloc&) {
-        job.outOfMemory = true;
+        RanOutOfMemory(job, inRun);
     }
 }
 
@@ -186,18 +249,17 @@ Pool PoolFor(Examination& job) {
     return {job.count >= Policy.minimumEntries ? ComputingThreads() : 1u, ComputingRun};
 }
 
-// Workers take runs from a shared counter until none are left; the caller's
-// thread works too, so the pool failing to start only slows it.
-void ExamineInParallel(Examination& job, const Pool& size) {
-    std::vector<std::thread> pool;
+// Workers take runs until none are left; the caller's thread works too
+// once it is free, so the pool failing to start only slows it.
+void StartWorkers(Examination& job, const Pool& size, std::vector<std::thread>* pool) {
     // Reserved first: a vector growing while threads run could throw with
     // joinable threads inside, which ends the program.
-    pool.reserve(size.threads);
+    pool->reserve(size.threads);
     try {
         // Starting many threads takes a while, and the first ones are
         // already at work: the count moves meanwhile.
         for (unsigned i = 1; i < size.threads; ++i) {
-            pool.emplace_back([&job, &size] { Work(job, size.run, false); });
+            pool->emplace_back([&job, &size] { Work(job, size.run, false); });
             Report(job);
         }
     } catch (const std::system_error&) {
@@ -205,25 +267,136 @@ void ExamineInParallel(Examination& job, const Pool& size) {
     } catch (const std::bad_alloc&) {
         // The same when a thread's own state finds no memory.
     }
+}
+
+void FinishWork(Examination& job, const Pool& size, std::vector<std::thread>* pool) {
     Work(job, size.run, true);
     // The last runs may take a while where stats wait; the count goes on
     // moving meanwhile.
-    while (Progress && job.done < job.count && !job.outOfMemory) {
+    while (Progress && job.reports && job.done < job.count && !job.outOfMemory) {
         std::this_thread::sleep_for(ProgressInterval);
         Report(job);
     }
-    for (std::thread& thread : pool) thread.join();
+    for (std::thread& thread : *pool) thread.join();
 }
 
-void Examine(Examination& job) {
-    job.reported = Clock::now();
-    Pool pool = PoolFor(job);
+void ExamineInParallel(Examination& job, const Pool& size) {
+    std::vector<std::thread> pool;
+    StartWorkers(job, size, &pool);
+    FinishWork(job, size, &pool);
+}
+
+void RunPool(Examination& job, const Pool& pool) {
     if (pool.threads > 1) {
         ExamineInParallel(job, pool);
     } else {
         Work(job, pool.run, true);
     }
     if (job.outOfMemory) throw std::bad_alloc();
+}
+
+void Examine(Examination& job) {
+    job.reported = Clock::now();
+    RunPool(job, PoolFor(job));
+}
+
+// How many entries each chunk of names holds: what it owes before it can
+// be given back.
+std::vector<std::atomic<std::uint32_t>> EntriesPerChunk(const HostDirectory& dir) {
+    std::vector<std::uint32_t> entriesIn(dir.names.chunks.size(), 0);
+    for (const HostEntry& entry : dir.entries) ++entriesIn[ChunkOf(entry)];
+    std::vector<std::atomic<std::uint32_t>> owed(entriesIn.size());
+    for (std::size_t c = 0; c < owed.size(); ++c) owed[c] = entriesIn[c];
+    return owed;
+}
+
+// A directory read while its entries are examined. Until the read passes
+// the policy's threshold it is only read; then the pool starts on the
+// entries read so far.
+struct ReadingExamination {
+    ExaminedBlocks* examined;
+    Examination job;
+    Feed feed{};
+    Pool pool{1, ComputingRun};
+    std::vector<std::thread> workers{};
+    bool started = false;
+};
+
+// While examiners run, the reader moves memory they read (the entries'
+// table, a growing first chunk of names, the records' table) only once
+// every run under way has ended.
+void HoldExaminers(Feed& feed) {
+    std::unique_lock<std::mutex> hold(feed.lock);
+    feed.moving = true;
+    feed.changed.wait(hold, [&] { return feed.busy == 0; });
+}
+
+void ReleaseExaminers(Feed& feed) {
+    std::lock_guard<std::mutex> hold(feed.lock);
+    feed.moving = false;
+    feed.changed.notify_all();
+}
+
+// The first `count` entries may be examined; `ended` when they are all.
+void Publish(ReadingExamination& reading, std::size_t count, bool ended) {
+    ExaminedBlocks& out = *reading.examined;
+    bool moves = (count + ExaminedBlocks::PerBlock - 1) / ExaminedBlocks::PerBlock >
+                 out.blocks.capacity();
+    if (moves) HoldExaminers(reading.feed);
+    out.Resize(count);
+    {
+        std::lock_guard<std::mutex> hold(reading.feed.lock);
+        reading.feed.moving = false;
+        reading.feed.published = count;
+        reading.feed.ended = ended;
+        if (ended) reading.job.count = count;
+        reading.feed.changed.notify_all();
+    }
+    Report(reading.job);
+}
+
+void StartExamining(ReadingExamination& reading, HostDirectory* dir) {
+    KeepChunkTableInPlace(dir);
+    Examination& job = reading.job;
+    job.count = dir->entries.size();
+    reading.examined->Resize(job.count);
+    reading.started = true;
+    job.reported = Clock::now();
+    reading.pool = PoolFor(job);
+    reading.feed.published = job.count;
+    job.feed = &reading.feed;
+    if (reading.pool.threads > 1) StartWorkers(job, reading.pool, &reading.workers);
+}
+
+int AddWhileExamining(HostDirectory* dir, std::string_view hostName, unsigned char dirType,
+                      void* context) {
+    auto& reading = *static_cast<ReadingExamination*>(context);
+    if (!reading.started) {
+        int error = AddHostName(dir, hostName, dirType);
+        if (error == 0 && dir->entries.size() >= Policy.overlapFrom) StartExamining(reading, dir);
+        return error;
+    }
+    if (reading.job.outOfMemory) return ENOMEM;
+    bool moves = AddingMoves(*dir, hostName.size());
+    if (moves) HoldExaminers(reading.feed);
+    int error = AddHostName(dir, hostName, dirType);
+    if (moves) ReleaseExaminers(reading.feed);
+    std::size_t count = dir->entries.size();
+    if (error == 0 && count - reading.feed.published >= reading.pool.run)
+        Publish(reading, count, false);
+    return error;
+}
+
+// The examiners stop where they are and are joined.
+void Abandon(ReadingExamination& reading) {
+    {
+        std::lock_guard<std::mutex> hold(reading.feed.lock);
+        reading.feed.abandoned = true;
+        reading.feed.moving = false;
+        reading.feed.changed.notify_all();
+    }
+    for (std::thread& thread : reading.workers) thread.join();
+    reading.workers.clear();
 }
 
 }  // namespace
@@ -241,16 +414,52 @@ void ExamineAndNameAll(int dirFd, HostDirectory* dir, ExaminedBlocks* examined,
     std::size_t count = dir->entries.size();
     examined->Resize(count);
     dosNames->Resize(count);
-    std::vector<std::uint32_t> entriesIn(dir->names.chunks.size(), 0);
-    for (const HostEntry& entry : dir->entries) ++entriesIn[ChunkOf(entry)];
-    std::vector<std::atomic<std::uint32_t>> owed(entriesIn.size());
-    for (std::size_t c = 0; c < owed.size(); ++c) owed[c] = entriesIn[c];
+    std::vector<std::atomic<std::uint32_t>> owed = EntriesPerChunk(*dir);
     Examination job{dirFd, *dir, nullptr, count, examined};
     job.dosNames = dosNames;
     job.names = &dir->names;
     job.owed = owed.data();
     Examine(job);
     dir->names = NameChunks{};
+}
+
+void NameAll(HostDirectory* dir, DosNames* dosNames) {
+    std::size_t count = dir->entries.size();
+    dosNames->Resize(count);
+    std::vector<std::atomic<std::uint32_t>> owed = EntriesPerChunk(*dir);
+    Examination job{-1, *dir, nullptr, count, nullptr};
+    job.dosNames = dosNames;
+    job.names = &dir->names;
+    job.owed = owed.data();
+    job.reports = false;
+    RunPool(job, {ComputingThreadsFor(count), ComputingRun});
+    dir->names = NameChunks{};
+}
+
+int ReadAndExamine(int dirFd, HostDirectory* dir, ExaminedBlocks* examined, bool* examinedAll) {
+    *examinedAll = false;
+    ReadingExamination reading{examined, {dirFd, *dir, nullptr, 0, examined}};
+    int error = 0;
+    try {
+        error = ReadUnsortedNames(dirFd, dir, AddWhileExamining, &reading);
+        if (error == 0 && reading.started && !reading.job.outOfMemory)
+            Publish(reading, dir->entries.size(), true);
+    } catch (...) {
+        Abandon(reading);
+        throw;
+    }
+    if (error != 0 || reading.job.outOfMemory) {
+        Abandon(reading);
+        *dir = HostDirectory{};
+        *examined = ExaminedBlocks{};
+        if (reading.job.outOfMemory) throw std::bad_alloc();
+        return error;
+    }
+    if (!reading.started) return 0;
+    FinishWork(reading.job, reading.pool, &reading.workers);
+    if (reading.job.outOfMemory) throw std::bad_alloc();
+    *examinedAll = true;
+    return 0;
 }
 
 unsigned ComputingThreadsFor(std::size_t count) {

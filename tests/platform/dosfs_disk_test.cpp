@@ -29,6 +29,8 @@ constexpr std::size_t Entries = Files + 2;
 
 const dos::ExaminePolicy Serial = {1, 0};
 const dos::ExaminePolicy Pool = {4, 0};
+// Past a quarter of the entries, the pool examines while the rest is read.
+const dos::ExaminePolicy WhileReading = {4, 0, 100};
 
 std::string Describe(const dos::ffblk& rec) {
     return std::string(rec.ff_name) + " attrib " + std::to_string(rec.ff_attrib) + " size " +
@@ -104,6 +106,7 @@ TEST_F(MisbehavingDiskTest, EveryNameListedWithWhatIsKnownInTheOrderOfOneSerialP
         for (const auto& [index, becomes] : c.changed) want[index] = becomes;
         EXPECT_EQ(Search(c.misbehaviour, Serial), want) << c.what << ", one thread";
         EXPECT_EQ(Search(c.misbehaviour, Pool), want) << c.what << ", a pool";
+        EXPECT_EQ(Search(c.misbehaviour, WhileReading), want) << c.what << ", while reading";
     }
 }
 
@@ -161,6 +164,14 @@ TEST_F(MisbehavingDiskTest, MemoryRunningOutFailsTheSearchWithEnomem) {
         {"a stat on a pool thread", {{}, {}, {}, {"F300.TXT", "F301.TXT"}, false}, Pool, false},
         {"reading the folder", {{}, {}, {}, {}, true}, Pool, false},
         {"the caller's counter", {std::chrono::microseconds(200), {}, {}, {}, false}, Pool, true},
+        {"a stat while the folder is read",
+         {{}, {}, {}, {"F100.TXT", "F300.TXT"}, false},
+         WhileReading,
+         false},
+        {"the caller's counter while the folder is read",
+         {std::chrono::microseconds(200), {}, {}, {}, false},
+         WhileReading,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +186,39 @@ TEST_F(MisbehavingDiskTest, MemoryRunningOutFailsTheSearchWithEnomem) {
             EXPECT_EQ(dos::LastFindError(), ENOMEM);
         }
         dos::SetFindProgress(nullptr, nullptr);
+        EXPECT_EQ(Search({}, Serial), healthy);
+    }
+}
+
+// A read that fails part way fails the search with its error, before or
+// after the pool has started on the entries read so far; the pool is
+// stopped and joined, and the next search lists as before.
+TEST_F(MisbehavingDiskTest, ReadFailingPartWayFailsTheSearch) {
+    const std::vector<std::string> healthy = Search({}, Serial);
+    struct Case {
+        const char* what;
+        int readsBeforeFailing;
+        dos::ExaminePolicy policy;
+    };
+    const Case cases[] = {
+        {"the first read", 0, WhileReading},
+        {"before the pool starts", 2, WhileReading},
+        {"while the pool examines", 12, WhileReading},
+        {"slow stats while the pool examines", 12, {0, 0, 100}},
+        {"one thread", 12, Serial},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeTree();
+        {
+            PolicyScope scope(c.policy);
+            Misbehaviour misbehaviour{std::chrono::microseconds(50), {}, {}, {}, false};
+            misbehaviour.readsBeforeFailing = c.readsBeforeFailing;
+            MisbehavingDisk disk(misbehaviour);
+            dos::ffblk rec{};
+            EXPECT_NE(dos::findfirst("*.*", &rec, Everything), 0);
+            EXPECT_EQ(dos::LastFindError(), EIO);
+        }
         EXPECT_EQ(Search({}, Serial), healthy);
     }
 }
