@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <new>
 #include <string>
@@ -22,12 +20,13 @@
 #include "platform/dosfs/dir.h"
 #include "platform/dosfs/dos_name.h"
 #include "platform/dosfs/dosfs.h"
+#include "platform/dosfs/examine_pool.h"
 
 namespace dos {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ExamineClock;
 
 // Below a few thousand entries a thread costs more than it saves, while
 // stats are answered from memory.
@@ -53,47 +52,9 @@ constexpr auto SlowStat = std::chrono::microseconds(100);
 constexpr unsigned MostWaitingThreads = 64;
 // Runs small enough that threads share out a slow directory evenly.
 constexpr std::size_t WaitingRun = 4;
-constexpr std::size_t ComputingRun = 512;
 
 // How often findfirst's thread tells its caller how far it got.
 constexpr auto ProgressInterval = std::chrono::milliseconds(10);
-
-// The entries of a directory still being read: the reader hands them out
-// as they come, and holds the examiners off while it moves memory they read.
-struct Feed {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::size_t published = 0;  // entries the examiners may take
-    bool ended = false;         // the read is over: no more will come
-    bool abandoned = false;     // the read failed: take no more
-    bool moving = false;        // the reader waits to move memory
-    unsigned busy = 0;          // runs under way
-};
-
-// One directory's examination: the entries chosen, where results go, and
-// how far the threads have got.
-struct Examination {
-    int dirFd;
-    const HostDirectory& dir;
-    const std::uint32_t* chosen;  // null: every entry
-    std::size_t count;            // while a feed is read: not yet known
-    ExaminedBlocks* out;          // null when entries are only named
-    DosNames* dosNames = nullptr;  // when entries are named in the same pass
-    Feed* feed = nullptr;          // while the entries are still being read
-    // Whether the count shown moves with this pass: naming after the
-    // entries were examined would show it going back.
-    bool reports = true;
-    // When the host names are given back as the pass goes: how many entries
-    // each chunk of names still owes.
-    NameChunks* names = nullptr;
-    std::atomic<std::uint32_t>* owed = nullptr;
-    std::atomic<std::size_t> next{0};  // the first entry no thread has taken
-    std::atomic<std::size_t> done{0};  // entries examined
-    // Memory ran out on some thread: the others stop taking runs, and the
-    // search fails once all have stopped.
-    std::atomic<bool> outOfMemory{false};
-    Clock::time_point reported{};
-};
 
 std::uint32_t ChunkOf(const HostEntry& entry) {
     return entry.nameOffset >> NameChunks::PlaceBits;
@@ -135,24 +96,6 @@ void Finished(Examination& job, std::size_t first, std::size_t last) {
 void ExamineRange(Examination& job, std::size_t first, std::size_t last, Examiner* examiner) {
     for (std::size_t k = first; k < last; ++k) ExamineAt(job, k, examiner);
     Finished(job, first, last);
-}
-
-// Called on findfirst's own thread only, so the caller's progress counter
-// never runs on a pool thread.
-void RanOutOfMemory(Examination& job, bool inRun);
-
-void Report(Examination& job) {
-    if (!Progress || !job.reports) return;
-    Clock::time_point now = Clock::now();
-    if (now - job.reported < ProgressInterval) return;
-    job.reported = now;
-    // The caller's counter may find no memory while pool threads run, which
-    // must be joined before anything is thrown past them.
-    try {
-        Progress(static_cast<long>(job.done.load()), ProgressContext);
-    } catch (const std::bad_alloc&) {
-        RanOutOfMemory(job, false);
-    }
 }
 
 // The next run of entries, false when none are left. While the entries are
@@ -229,10 +172,21 @@ Clock::duration ExamineSample(Examination& job) {
     return took[sample / 2];
 }
 
-struct Pool {
-    unsigned threads;
-    std::size_t run;
-};
+}  // namespace
+
+void Report(Examination& job) {
+    if (!Progress || !job.reports) return;
+    Clock::time_point now = Clock::now();
+    if (now - job.reported < ProgressInterval) return;
+    job.reported = now;
+    // The caller's counter may find no memory while pool threads run, which
+    // must be joined before anything is thrown past them.
+    try {
+        Progress(static_cast<long>(job.done.load()), ProgressContext);
+    } catch (const std::bad_alloc&) {
+        RanOutOfMemory(job, false);
+    }
+}
 
 // Waiting stats get a thread for every few entries left, up to the bound;
 // computing ones the machine's cores, once the directory is large.
@@ -249,8 +203,6 @@ Pool PoolFor(Examination& job) {
     return {job.count >= Policy.minimumEntries ? ComputingThreads() : 1u, ComputingRun};
 }
 
-// Workers take runs until none are left; the caller's thread works too
-// once it is free, so the pool failing to start only slows it.
 void StartWorkers(Examination& job, const Pool& size, std::vector<std::thread>* pool) {
     // Reserved first: a vector growing while threads run could throw with
     // joinable threads inside, which ends the program.
@@ -280,6 +232,8 @@ void FinishWork(Examination& job, const Pool& size, std::vector<std::thread>* po
     for (std::thread& thread : *pool) thread.join();
 }
 
+namespace {
+
 void ExamineInParallel(Examination& job, const Pool& size) {
     std::vector<std::thread> pool;
     StartWorkers(job, size, &pool);
@@ -308,95 +262,6 @@ std::vector<std::atomic<std::uint32_t>> EntriesPerChunk(const HostDirectory& dir
     std::vector<std::atomic<std::uint32_t>> owed(entriesIn.size());
     for (std::size_t c = 0; c < owed.size(); ++c) owed[c] = entriesIn[c];
     return owed;
-}
-
-// A directory read while its entries are examined. Until the read passes
-// the policy's threshold it is only read; then the pool starts on the
-// entries read so far.
-struct ReadingExamination {
-    ExaminedBlocks* examined;
-    Examination job;
-    Feed feed{};
-    Pool pool{1, ComputingRun};
-    std::vector<std::thread> workers{};
-    bool started = false;
-};
-
-// While examiners run, the reader moves memory they read (the entries'
-// table, a growing first chunk of names, the records' table) only once
-// every run under way has ended.
-void HoldExaminers(Feed& feed) {
-    std::unique_lock<std::mutex> hold(feed.lock);
-    feed.moving = true;
-    feed.changed.wait(hold, [&] { return feed.busy == 0; });
-}
-
-void ReleaseExaminers(Feed& feed) {
-    std::lock_guard<std::mutex> hold(feed.lock);
-    feed.moving = false;
-    feed.changed.notify_all();
-}
-
-// The first `count` entries may be examined; `ended` when they are all.
-void Publish(ReadingExamination& reading, std::size_t count, bool ended) {
-    ExaminedBlocks& out = *reading.examined;
-    bool moves = (count + ExaminedBlocks::PerBlock - 1) / ExaminedBlocks::PerBlock >
-                 out.blocks.capacity();
-    if (moves) HoldExaminers(reading.feed);
-    out.Resize(count);
-    {
-        std::lock_guard<std::mutex> hold(reading.feed.lock);
-        reading.feed.moving = false;
-        reading.feed.published = count;
-        reading.feed.ended = ended;
-        if (ended) reading.job.count = count;
-        reading.feed.changed.notify_all();
-    }
-    Report(reading.job);
-}
-
-void StartExamining(ReadingExamination& reading, HostDirectory* dir) {
-    KeepChunkTableInPlace(dir);
-    Examination& job = reading.job;
-    job.count = dir->entries.size();
-    reading.examined->Resize(job.count);
-    reading.started = true;
-    job.reported = Clock::now();
-    reading.pool = PoolFor(job);
-    reading.feed.published = job.count;
-    job.feed = &reading.feed;
-    if (reading.pool.threads > 1) StartWorkers(job, reading.pool, &reading.workers);
-}
-
-int AddWhileExamining(HostDirectory* dir, std::string_view hostName, unsigned char dirType,
-                      void* context) {
-    auto& reading = *static_cast<ReadingExamination*>(context);
-    if (!reading.started) {
-        int error = AddHostName(dir, hostName, dirType);
-        if (error == 0 && dir->entries.size() >= Policy.overlapFrom) StartExamining(reading, dir);
-        return error;
-    }
-    if (reading.job.outOfMemory) return ENOMEM;
-    bool moves = AddingMoves(*dir, hostName.size());
-    if (moves) HoldExaminers(reading.feed);
-    int error = AddHostName(dir, hostName, dirType);
-    if (moves) ReleaseExaminers(reading.feed);
-    std::size_t count = dir->entries.size();
-    if (error == 0 && count - reading.feed.published >= reading.pool.run)
-        Publish(reading, count, false);
-    return error;
-}
-
-// The examiners stop where they are and are joined.
-void Abandon(ReadingExamination& reading) {
-    {
-        std::lock_guard<std::mutex> hold(reading.feed.lock);
-        reading.feed.abandoned = true;
-        reading.feed.moving = false;
-        reading.feed.changed.notify_all();
-    }
-    for (std::thread& thread : reading.workers) thread.join();
-    reading.workers.clear();
 }
 
 }  // namespace
@@ -434,32 +299,6 @@ void NameAll(HostDirectory* dir, DosNames* dosNames) {
     job.reports = false;
     RunPool(job, {ComputingThreadsFor(count), ComputingRun});
     dir->names = NameChunks{};
-}
-
-int ReadAndExamine(int dirFd, HostDirectory* dir, ExaminedBlocks* examined, bool* examinedAll) {
-    *examinedAll = false;
-    ReadingExamination reading{examined, {dirFd, *dir, nullptr, 0, examined}};
-    int error = 0;
-    try {
-        error = ReadUnsortedNames(dirFd, dir, AddWhileExamining, &reading);
-        if (error == 0 && reading.started && !reading.job.outOfMemory)
-            Publish(reading, dir->entries.size(), true);
-    } catch (...) {
-        Abandon(reading);
-        throw;
-    }
-    if (error != 0 || reading.job.outOfMemory) {
-        Abandon(reading);
-        *dir = HostDirectory{};
-        *examined = ExaminedBlocks{};
-        if (reading.job.outOfMemory) throw std::bad_alloc();
-        return error;
-    }
-    if (!reading.started) return 0;
-    FinishWork(reading.job, reading.pool, &reading.workers);
-    if (reading.job.outOfMemory) throw std::bad_alloc();
-    *examinedAll = true;
-    return 0;
 }
 
 unsigned ComputingThreadsFor(std::size_t count) {

@@ -41,7 +41,7 @@ class MisbehavingDisk {
         disk::Install({
             .context = this,
             .openDirectory = real.openDirectory,
-            .readEntries = misbehaviour.readOutOfMemory            ? ReadOutOfMemory
+            .readEntries = misbehaviour.readOutOfMemory           ? ReadOutOfMemory
                            : misbehaviour.readsBeforeFailing >= 0 ? ReadThenFail
                                                                   : real.readEntries,
             .statAt = StatAt,
