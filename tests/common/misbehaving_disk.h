@@ -29,9 +29,11 @@ struct Misbehaviour {
     // own allocations may; and the same for reading a directory's entries.
     std::set<std::string> outOfMemory;
     bool readOutOfMemory;
-    // Reads of a directory's entries fail with EIO after this many, each
-    // taking a few entries so that the read fails part way; -1: never.
+    // Reads of a directory's entries fail with EIO after this many; -1:
+    // never. Either this or a slow read makes each read take a few entries
+    // only, so that what happens to a read happens part way.
     int readsBeforeFailing = -1;
+    std::chrono::microseconds readSlowBy{0};
 };
 
 class MisbehavingDisk {
@@ -41,9 +43,11 @@ class MisbehavingDisk {
         disk::Install({
             .context = this,
             .openDirectory = real.openDirectory,
-            .readEntries = misbehaviour.readOutOfMemory           ? ReadOutOfMemory
-                           : misbehaviour.readsBeforeFailing >= 0 ? ReadThenFail
-                                                                  : real.readEntries,
+            .readEntries =
+                misbehaviour.readOutOfMemory ? ReadOutOfMemory
+                : misbehaviour.readsBeforeFailing >= 0 || misbehaviour.readSlowBy.count() > 0
+                    ? ReadFewEntries
+                    : real.readEntries,
             .statAt = StatAt,
         });
     }
@@ -71,10 +75,12 @@ class MisbehavingDisk {
         throw std::bad_alloc();
     }
 
-    static host::Status ReadThenFail(void* context, int fd, void* buffer, std::size_t size,
-                                     std::size_t* filled) {
+    static host::Status ReadFewEntries(void* context, int fd, void* buffer, std::size_t size,
+                                       std::size_t* filled) {
         auto* self = static_cast<MisbehavingDisk*>(context);
-        if (self->readsDone_++ >= self->active_.readsBeforeFailing) return {EIO};
+        int failsAt = self->active_.readsBeforeFailing;
+        if (failsAt >= 0 && self->readsDone_++ >= failsAt) return {EIO};
+        std::this_thread::sleep_for(self->active_.readSlowBy);
         constexpr std::size_t FewEntries = 1024;
         const disk::Services& real = disk::Real();
         return real.readEntries(real.context, fd, buffer, std::min(size, FewEntries), filled);

@@ -190,6 +190,28 @@ TEST_F(MisbehavingDiskTest, MemoryRunningOutFailsTheSearchWithEnomem) {
     }
 }
 
+// Long names make the first chunk of names grow while the pool examines:
+// slow stats keep the examiners inside a stat of a name read earlier, which
+// the reader, slow too, must not move under them.
+TEST_F(DosFsTest, NamesMovedWhileTheyAreExaminedStayWhereTheExaminersReadThem) {
+    std::vector<std::string> described[2];
+    // Slow stats from the 20th name on: a pool of small runs.
+    const dos::ExaminePolicy policies[] = {Serial, {0, 0, 20}};
+    for (int i = 0; i < 600; ++i)
+        tree.File(std::string(200, static_cast<char>('a' + i % 26)) + std::to_string(i),
+                  static_cast<std::size_t>(i));
+    for (int p = 0; p < 2; ++p) {
+        PolicyScope scope(policies[p]);
+        Misbehaviour slow{std::chrono::microseconds(200), {}, {}, {}, false};
+        slow.readSlowBy = std::chrono::microseconds(200);
+        MisbehavingDisk disk(slow);
+        for (const dos::ffblk& rec : FindAll("*.*", Everything))
+            described[p].push_back(Describe(rec));
+    }
+    ASSERT_EQ(described[0].size(), 602u);
+    EXPECT_EQ(described[1], described[0]);
+}
+
 // A read that fails part way fails the search with its error, before or
 // after the pool has started on the entries read so far; the pool is
 // stopped and joined, and the next search lists as before.
