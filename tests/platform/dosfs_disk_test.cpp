@@ -123,28 +123,34 @@ TEST_F(MisbehavingDiskTest, PoolGrowsOnlyForStatsThatWait) {
 }
 
 // The search tells its caller how far examining has got, on the caller's
-// own thread, in counts that never go back and never pass the entries.
+// own thread, in counts that never go back and never pass the entries,
+// whether the entries are examined after the read or while it goes on.
 TEST_F(MisbehavingDiskTest, ProgressComesOnTheCallersThreadAndOnlyGrows) {
-    struct Seen {
-        std::vector<long> counts;
-        bool otherThread = false;
-        std::thread::id caller = std::this_thread::get_id();
-    } seen;
-    dos::SetFindProgress(
-        [](long examined, void* context) {
-            auto* s = static_cast<Seen*>(context);
-            s->counts.push_back(examined);
-            if (std::this_thread::get_id() != s->caller) s->otherThread = true;
-        },
-        &seen);
-    std::vector<std::string> records =
-        Search({std::chrono::milliseconds(20), {}, {}, {}, false}, dos::ExaminePolicy{0, 2048});
-    dos::SetFindProgress(nullptr, nullptr);
-    EXPECT_EQ(records.size(), Entries);
-    EXPECT_FALSE(seen.otherThread);
-    ASSERT_GE(seen.counts.size(), 2u);
-    EXPECT_TRUE(std::is_sorted(seen.counts.begin(), seen.counts.end()));
-    EXPECT_LE(seen.counts.back(), static_cast<long>(Entries));
+    for (dos::ExaminePolicy policy :
+         {dos::ExaminePolicy{0, 2048}, dos::ExaminePolicy{0, 2048, 100}}) {
+        SCOPED_TRACE(policy.overlapFrom);
+        struct Seen {
+            std::vector<long> counts;
+            bool otherThread = false;
+            std::thread::id caller = std::this_thread::get_id();
+        } seen;
+        dos::SetFindProgress(
+            [](long examined, void* context) {
+                auto* s = static_cast<Seen*>(context);
+                s->counts.push_back(examined);
+                if (std::this_thread::get_id() != s->caller) s->otherThread = true;
+            },
+            &seen);
+        Misbehaviour slow{std::chrono::milliseconds(20), {}, {}, {}, false};
+        slow.readSlowBy = std::chrono::milliseconds(1);
+        std::vector<std::string> records = Search(slow, policy);
+        dos::SetFindProgress(nullptr, nullptr);
+        EXPECT_EQ(records.size(), Entries);
+        EXPECT_FALSE(seen.otherThread);
+        ASSERT_GE(seen.counts.size(), 2u);
+        EXPECT_TRUE(std::is_sorted(seen.counts.begin(), seen.counts.end()));
+        EXPECT_LE(seen.counts.back(), static_cast<long>(Entries));
+    }
 }
 
 // Memory that runs out anywhere in a search, on a pool thread, on the
