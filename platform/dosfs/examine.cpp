@@ -30,7 +30,7 @@ using Clock = ExamineClock;
 
 // Below a few thousand entries a thread costs more than it saves, while
 // stats are answered from memory.
-ExaminePolicy Policy = {0, 2048, 262144};
+ExaminePolicy Policy = {0, 2048, 262144, 28};
 
 FindProgress Progress = nullptr;
 void* ProgressContext = nullptr;

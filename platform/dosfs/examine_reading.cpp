@@ -21,7 +21,7 @@ namespace {
 // the policy's threshold it is only read; then the pool starts on the
 // entries read so far.
 struct ReadingExamination {
-    std::size_t startAt;  // names read before the pool starts
+    ExaminePolicy policy;
     ExaminedBlocks* examined;
     Examination job;
     Feed feed{};
@@ -69,6 +69,13 @@ void Publish(ReadingExamination& reading, std::size_t count, bool ended) {
     Report(reading.job);
 }
 
+// The bytes the names read so far take; a chunk's end left empty where a
+// name did not fit is counted too, which a folder of long names can spare.
+std::size_t NameBytes(const NameChunks& names) {
+    if (names.chunks.empty()) return 0;
+    return (names.chunks.size() - 1) * NameChunks::ChunkSize + names.lastUsed;
+}
+
 void StartExamining(ReadingExamination& reading, HostDirectory* dir) {
     KeepChunkTableInPlace(dir);
     Examination& job = reading.job;
@@ -87,7 +94,9 @@ int AddWhileExamining(HostDirectory* dir, std::string_view hostName, unsigned ch
     auto& reading = *static_cast<ReadingExamination*>(context);
     if (!reading.started) {
         int error = AddHostName(dir, hostName, dirType);
-        if (error == 0 && dir->entries.size() >= reading.startAt) StartExamining(reading, dir);
+        if (error == 0 && dir->entries.size() == reading.policy.overlapFrom &&
+            NameBytes(dir->names) <= dir->entries.size() * reading.policy.overlapNameBytes)
+            StartExamining(reading, dir);
         return error;
     }
     if (reading.job.outOfMemory) return ENOMEM;
@@ -118,7 +127,7 @@ void Abandon(ReadingExamination& reading) {
 int ReadAndExamine(int dirFd, HostDirectory* dir, ExaminedBlocks* examined, bool* examinedAll) {
     *examinedAll = false;
     ReadingExamination reading{
-        CurrentExaminePolicy().overlapFrom, examined, {dirFd, *dir, nullptr, 0, examined}};
+        CurrentExaminePolicy(), examined, {dirFd, *dir, nullptr, 0, examined}};
     int error = 0;
     try {
         error = ReadUnsortedNames(dirFd, dir, AddWhileExamining, &reading);

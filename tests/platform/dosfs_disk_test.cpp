@@ -202,7 +202,7 @@ TEST_F(MisbehavingDiskTest, MemoryRunningOutFailsTheSearchWithEnomem) {
 TEST_F(DosFsTest, NamesMovedWhileTheyAreExaminedStayWhereTheExaminersReadThem) {
     std::vector<std::string> described[2];
     // Slow stats from the 20th name on: a pool of small runs.
-    const dos::ExaminePolicy policies[] = {Serial, {0, 0, 20}};
+    const dos::ExaminePolicy policies[] = {Serial, {0, 0, 20, 256}};
     for (int i = 0; i < 600; ++i)
         tree.File(std::string(200, static_cast<char>('a' + i % 26)) + std::to_string(i),
                   static_cast<std::size_t>(i));

@@ -23,9 +23,10 @@ constexpr int Everything = 0x37;
 const dos::ExaminePolicy Serial = {1, 0};
 const dos::ExaminePolicy Pool = {4, 0};  // threads even for the smallest directory
 // Entries examined while the rest of the folder is read, from its 50th
-// name on: by a pool, or by the reading thread once the read ends.
-const dos::ExaminePolicy WhileReading = {4, 0, 50};
-const dos::ExaminePolicy AfterReading = {1, 0, 50};
+// name on however long the names: by a pool, or by the reading thread once
+// the read ends.
+const dos::ExaminePolicy WhileReading = {4, 0, 50, 256};
+const dos::ExaminePolicy AfterReading = {1, 0, 50, 256};
 
 std::string Describe(const dos::ffblk& rec) {
     return std::string(rec.ff_name) + " attrib " + std::to_string(rec.ff_attrib) + " size " +
