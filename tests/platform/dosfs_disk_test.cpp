@@ -155,29 +155,50 @@ TEST_F(MisbehavingDiskTest, ProgressComesOnTheCallersThreadAndOnlyGrows) {
 
 // Memory that runs out anywhere in a search, on a pool thread, on the
 // caller's, in reading the folder or in the caller's own progress counter,
-// fails that search with ENOMEM; nothing is thrown past findfirst, no
-// thread is left running, and the next search lists as before.
-TEST_F(MisbehavingDiskTest, MemoryRunningOutFailsTheSearchWithEnomem) {
+// fails that search with ENOMEM, and a read that fails part way, before or
+// after the pool has started on the entries read so far, with its own
+// error; nothing is thrown past findfirst, no thread is left running, and
+// the next search lists as before.
+TEST_F(MisbehavingDiskTest, FailingPartWayFailsTheSearchWithItsError) {
     const std::vector<std::string> healthy = Search({}, Serial);
+    const auto slow = std::chrono::microseconds(200);
+    // Reads of a few entries each that fail after so many, stats a little slow.
+    auto readFails = [](int after) {
+        Misbehaviour failing{std::chrono::microseconds(50), {}, {}, {}, false};
+        failing.readsBeforeFailing = after;
+        return failing;
+    };
     struct Case {
         const char* what;
         Misbehaviour misbehaviour;
         dos::ExaminePolicy policy;
         bool counterFails;
+        int error;
     };
     const Case cases[] = {
-        {"a stat on one thread", {{}, {}, {}, {"F123.TXT"}, false}, Serial, false},
-        {"a stat on a pool thread", {{}, {}, {}, {"F300.TXT", "F301.TXT"}, false}, Pool, false},
-        {"reading the folder", {{}, {}, {}, {}, true}, Pool, false},
-        {"the caller's counter", {std::chrono::microseconds(200), {}, {}, {}, false}, Pool, true},
+        {"a stat on one thread", {{}, {}, {}, {"F123.TXT"}, false}, Serial, false, ENOMEM},
+        {"a stat on a pool thread",
+         {{}, {}, {}, {"F300.TXT", "F301.TXT"}, false},
+         Pool,
+         false,
+         ENOMEM},
+        {"reading the folder", {{}, {}, {}, {}, true}, Pool, false, ENOMEM},
+        {"the caller's counter", {slow, {}, {}, {}, false}, Pool, true, ENOMEM},
         {"a stat while the folder is read",
          {{}, {}, {}, {"F100.TXT", "F300.TXT"}, false},
          WhileReading,
-         false},
+         false,
+         ENOMEM},
         {"the caller's counter while the folder is read",
-         {std::chrono::microseconds(200), {}, {}, {}, false},
+         {slow, {}, {}, {}, false},
          WhileReading,
-         true},
+         true,
+         ENOMEM},
+        {"the first read", readFails(0), WhileReading, false, EIO},
+        {"a read before the pool starts", readFails(2), WhileReading, false, EIO},
+        {"a read while the pool examines", readFails(12), WhileReading, false, EIO},
+        {"a read while a pool of slow stats examines", readFails(12), {0, 0, 100}, false, EIO},
+        {"a read on one thread", readFails(12), Serial, false, EIO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,7 +210,7 @@ TEST_F(MisbehavingDiskTest, MemoryRunningOutFailsTheSearchWithEnomem) {
             MisbehavingDisk disk(c.misbehaviour);
             dos::ffblk rec{};
             EXPECT_NE(dos::findfirst("*.*", &rec, Everything), 0);
-            EXPECT_EQ(dos::LastFindError(), ENOMEM);
+            EXPECT_EQ(dos::LastFindError(), c.error);
         }
         dos::SetFindProgress(nullptr, nullptr);
         EXPECT_EQ(Search({}, Serial), healthy);
@@ -216,39 +237,6 @@ TEST_F(DosFsTest, NamesMovedWhileTheyAreExaminedStayWhereTheExaminersReadThem) {
     }
     ASSERT_EQ(described[0].size(), 602u);
     EXPECT_EQ(described[1], described[0]);
-}
-
-// A read that fails part way fails the search with its error, before or
-// after the pool has started on the entries read so far; the pool is
-// stopped and joined, and the next search lists as before.
-TEST_F(MisbehavingDiskTest, ReadFailingPartWayFailsTheSearch) {
-    const std::vector<std::string> healthy = Search({}, Serial);
-    struct Case {
-        const char* what;
-        int readsBeforeFailing;
-        dos::ExaminePolicy policy;
-    };
-    const Case cases[] = {
-        {"the first read", 0, WhileReading},
-        {"before the pool starts", 2, WhileReading},
-        {"while the pool examines", 12, WhileReading},
-        {"slow stats while the pool examines", 12, {0, 0, 100}},
-        {"one thread", 12, Serial},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        MakeTree();
-        {
-            PolicyScope scope(c.policy);
-            Misbehaviour misbehaviour{std::chrono::microseconds(50), {}, {}, {}, false};
-            misbehaviour.readsBeforeFailing = c.readsBeforeFailing;
-            MisbehavingDisk disk(misbehaviour);
-            dos::ffblk rec{};
-            EXPECT_NE(dos::findfirst("*.*", &rec, Everything), 0);
-            EXPECT_EQ(dos::LastFindError(), EIO);
-        }
-        EXPECT_EQ(Search({}, Serial), healthy);
-    }
 }
 
 }  // namespace
