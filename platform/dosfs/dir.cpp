@@ -35,12 +35,19 @@ void ReserveFor(int dirFd, HostDirectory* out) {
     out->entries.reserve(guess / 16);
 }
 
-int ReadNames(int dirFd, HostDirectory* out) {
-    return disk::ForEachEntry(
-               dirFd,
-               [out](const disk::Entry& entry) { return AddHostName(out, entry.name, entry.type); })
+int ReadNames(int dirFd, HostDirectory* out, NameAdder add, void* context) {
+    return disk::ForEachEntry(dirFd,
+                              [out, add, context](const disk::Entry& entry) {
+                                  return add(out, entry.name, entry.type, context);
+                              })
         .error;
 }
+
+int AddOnly(HostDirectory* dir, std::string_view hostName, unsigned char dirType, void*) {
+    return AddHostName(dir, hostName, dirType);
+}
+
+constexpr std::size_t MostChunks = std::size_t{1} << (32 - NameChunks::PlaceBits);
 
 // The first chunk starts small and grows while it is the only one, so a
 // small directory costs little; a name always starts within the first
@@ -59,7 +66,6 @@ bool GrowFirstChunk(NameChunks* names, std::size_t bytes) {
 // A chunk of its own holds a name longer than any chunk.
 bool StartChunk(NameChunks* names, std::size_t bytes) {
     constexpr std::size_t FirstChunk = 4096;
-    constexpr std::size_t MostChunks = std::size_t{1} << (32 - NameChunks::PlaceBits);
     if (names->chunks.size() == MostChunks) return false;
     std::size_t size = names->chunks.empty() ? FirstChunk : NameChunks::ChunkSize;
     size = std::max(size, bytes);
@@ -85,13 +91,28 @@ char* RoomFor(NameChunks* names, std::size_t bytes, std::uint32_t* offset) {
 }  // namespace
 
 int ReadUnsortedNames(int dirFd, HostDirectory* out) {
-    *out = HostDirectory{};
-    ReserveFor(dirFd, out);
-    if (int error = ReadNames(dirFd, out)) {
+    if (int error = ReadUnsortedNames(dirFd, out, AddOnly, nullptr)) {
         *out = HostDirectory{};
         return error;
     }
     return 0;
+}
+
+int ReadUnsortedNames(int dirFd, HostDirectory* out, NameAdder add, void* context) {
+    *out = HostDirectory{};
+    ReserveFor(dirFd, out);
+    return ReadNames(dirFd, out, add, context);
+}
+
+void KeepChunkTableInPlace(HostDirectory* dir) {
+    dir->names.chunks.reserve(MostChunks);
+}
+
+bool AddingMoves(const HostDirectory& dir, std::size_t nameSize) {
+    const NameChunks& names = dir.names;
+    bool fits = !names.chunks.empty() && names.lastSize - names.lastUsed >= nameSize + 1;
+    return dir.entries.size() == dir.entries.capacity() ||
+           (!fits && (names.chunks.size() <= 1 || names.chunks.size() == names.chunks.capacity()));
 }
 
 ReadOrder SortedOrder(const HostDirectory& dir) {

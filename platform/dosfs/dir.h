@@ -75,4 +75,19 @@ int ReadOpenDirectory(int dirFd, HostDirectory* out);
 // Only its names, in the order the host gave them; 0 or the errno.
 int ReadUnsortedNames(int dirFd, HostDirectory* out);
 
+// The same, each entry added by `add` (which calls AddHostName) as it is
+// read, so that the caller can work on the entries before the read ends.
+// A failed read leaves what was read for the caller to let go of.
+using NameAdder = int (*)(HostDirectory* dir, std::string_view hostName, unsigned char dirType,
+                          void* context);
+int ReadUnsortedNames(int dirFd, HostDirectory* out, NameAdder add, void* context);
+
+// Entries already added may be read by other threads while more are added,
+// as long as nothing they read moves: with the table of chunks reserved
+// whole, only a growing first chunk or the entries' own table moves, and
+// AddingMoves tells beforehand whether adding a name of `nameSize` bytes
+// (without its zero) will.
+void KeepChunkTableInPlace(HostDirectory* dir);
+bool AddingMoves(const HostDirectory& dir, std::size_t nameSize);
+
 }  // namespace dos

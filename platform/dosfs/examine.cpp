@@ -21,16 +21,17 @@
 #include "platform/dosfs/dir.h"
 #include "platform/dosfs/dos_name.h"
 #include "platform/dosfs/dosfs.h"
+#include "platform/dosfs/examine_pool.h"
 
 namespace dos {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ExamineClock;
 
 // Below a few thousand entries a thread costs more than it saves, while
 // stats are answered from memory.
-ExaminePolicy Policy = {0, 2048};
+ExaminePolicy Policy = {0, 2048, 262144, 28};
 
 FindProgress Progress = nullptr;
 void* ProgressContext = nullptr;
@@ -52,36 +53,9 @@ constexpr auto SlowStat = std::chrono::microseconds(100);
 constexpr unsigned MostWaitingThreads = 64;
 // Runs small enough that threads share out a slow directory evenly.
 constexpr std::size_t WaitingRun = 4;
-constexpr std::size_t ComputingRun = 512;
 
 // How often findfirst's thread tells its caller how far it got.
 constexpr auto ProgressInterval = std::chrono::milliseconds(10);
-
-// One directory's examination: the entries chosen, where results go, and
-// how far the threads have got.
-struct Examination {
-    int dirFd;
-    const HostDirectory& dir;
-    const std::uint32_t* chosen;  // null: every entry
-    std::size_t count;
-    ExaminedBlocks* out;
-    DosNames* dosNames = nullptr;  // when entries are named in the same pass
-    // When the host names are given back as the pass goes: how many entries
-    // each chunk of names still owes.
-    NameChunks* names = nullptr;
-    std::atomic<std::uint32_t>* owed = nullptr;
-    std::atomic<std::size_t> next{0};  // the first entry no thread has taken
-    std::atomic<std::size_t> done{0};  // entries examined
-    // Told when the last entry is done, so that findfirst's thread, once it
-    // has no runs left to take, wakes as soon as the others finish rather
-    // than at its next progress report.
-    std::mutex finishing{};
-    std::condition_variable allDone{};
-    // Memory ran out on some thread: the others stop taking runs, and the
-    // search fails once all have stopped.
-    std::atomic<bool> outOfMemory{false};
-    Clock::time_point reported{};
-};
 
 std::uint32_t ChunkOf(const HostEntry& entry) {
     return entry.nameOffset >> NameChunks::PlaceBits;
@@ -96,7 +70,7 @@ struct Examiner {
 void ExamineAt(Examination& job, std::size_t k, Examiner* examiner) {
     const HostEntry& entry = job.dir.entries[job.chosen ? job.chosen[k] : k];
     const char* hostName = HostNameOf(job.dir, entry);
-    (*job.out)[k] = ExamineOne(job.dirFd, entry.dirType, hostName, &examiner->times);
+    if (job.out) (*job.out)[k] = ExamineOne(job.dirFd, entry.dirType, hostName, &examiner->times);
     if (job.dosNames) FirstDosName(hostName, &(*job.dosNames)[k], &examiner->scratch);
 }
 
@@ -114,9 +88,17 @@ void GiveBackNames(Examination& job, std::size_t first, std::size_t last) {
     }
 }
 
+// How many entries there are to examine; none yet while the directory is
+// still read, as the reader sets the count when the read ends.
+std::size_t CountKnown(Examination& job) {
+    if (!job.feed) return job.count;
+    std::lock_guard<std::mutex> hold(job.feed->lock);
+    return job.feed->ended ? job.count : 0;
+}
+
 void Finished(Examination& job, std::size_t first, std::size_t last) {
     if (job.owed) GiveBackNames(job, first, last);
-    if (job.done.fetch_add(last - first) + (last - first) == job.count) {
+    if (job.done.fetch_add(last - first) + (last - first) == CountKnown(job)) {
         std::lock_guard<std::mutex> lock(job.finishing);
         job.allDone.notify_all();
     }
@@ -128,20 +110,42 @@ void ExamineRange(Examination& job, std::size_t first, std::size_t last, Examine
     Finished(job, first, last);
 }
 
-// Called on findfirst's own thread only, so the caller's progress counter
-// never runs on a pool thread.
-void Report(Examination& job) {
-    if (!Progress) return;
-    Clock::time_point now = Clock::now();
-    if (now - job.reported < ProgressInterval) return;
-    job.reported = now;
-    // The caller's counter may find no memory while pool threads run, which
-    // must be joined before anything is thrown past them.
-    try {
-        Progress(static_cast<long>(job.done.load()), ProgressContext);
-    } catch (const std::bad_alloc&) {
-        job.outOfMemory = true;
+// The next run of entries, false when none are left. While the entries are
+// still being read, an examiner waits for a whole run to be read, and for
+// the reader to finish moving what examiners read.
+bool TakeRun(Examination& job, std::size_t run, std::size_t* first, std::size_t* last) {
+    if (!job.feed) {
+        *first = job.next.fetch_add(run);
+        *last = std::min(*first + run, job.count);
+        return *first < job.count;
     }
+    Feed& feed = *job.feed;
+    std::unique_lock<std::mutex> hold(feed.lock);
+    feed.changed.wait(hold, [&] {
+        return job.outOfMemory || feed.abandoned ||
+               (!feed.moving && (feed.ended || feed.published >= job.next + run));
+    });
+    if (job.outOfMemory || feed.abandoned || job.next >= feed.published) return false;
+    *first = job.next;
+    *last = std::min(*first + run, feed.published);
+    job.next = *last;
+    ++feed.busy;
+    return true;
+}
+
+void RunDone(Examination& job) {
+    if (!job.feed) return;
+    std::lock_guard<std::mutex> hold(job.feed->lock);
+    if (--job.feed->busy == 0 && job.feed->moving) job.feed->changed.notify_all();
+}
+
+// Every thread stops taking runs, and a reader waiting on them goes on.
+void RanOutOfMemory(Examination& job, bool inRun) {
+    job.outOfMemory = true;
+    if (!job.feed) return;
+    std::lock_guard<std::mutex> hold(job.feed->lock);
+    if (inRun) --job.feed->busy;
+    job.feed->changed.notify_all();
 }
 
 // Waits for the other threads' last runs, which may take a while where
@@ -160,15 +164,19 @@ void WaitForLastRuns(Examination& job) {
 // work of every thread, never the program: an exception that left a pool
 // thread would abort it.
 void Work(Examination& job, std::size_t run, bool reports) noexcept {
+    bool inRun = false;
     try {
         Examiner examiner;
-        for (std::size_t first;
-             !job.outOfMemory && (first = job.next.fetch_add(run)) < job.count;) {
-            ExamineRange(job, first, std::min(first + run, job.count), &examiner);
+        std::size_t first = 0, last = 0;
+        while (!job.outOfMemory && TakeRun(job, run, &first, &last)) {
+            inRun = true;
+            ExamineRange(job, first, last, &examiner);
+            inRun = false;
+            RunDone(job);
             if (reports) Report(job);
         }
     } catch (const std::bad_alloc&) {
-        job.outOfMemory = true;
+        RanOutOfMemory(job, inRun);
     }
 }
 
@@ -188,10 +196,21 @@ Clock::duration ExamineSample(Examination& job) {
     return took[sample / 2];
 }
 
-struct Pool {
-    unsigned threads;
-    std::size_t run;
-};
+}  // namespace
+
+void Report(Examination& job) {
+    if (!Progress || !job.reports) return;
+    Clock::time_point now = Clock::now();
+    if (now - job.reported < ProgressInterval) return;
+    job.reported = now;
+    // The caller's counter may find no memory while pool threads run, which
+    // must be joined before anything is thrown past them.
+    try {
+        Progress(static_cast<long>(job.done.load()), ProgressContext);
+    } catch (const std::bad_alloc&) {
+        RanOutOfMemory(job, false);
+    }
+}
 
 // Waiting stats get a thread for every few entries left, up to the bound;
 // computing ones the machine's cores, once the directory is large.
@@ -208,18 +227,15 @@ Pool PoolFor(Examination& job) {
     return {job.count >= Policy.minimumEntries ? ComputingThreads() : 1u, ComputingRun};
 }
 
-// Workers take runs from a shared counter until none are left; the caller's
-// thread works too, so the pool failing to start only slows it.
-void ExamineInParallel(Examination& job, const Pool& size) {
-    std::vector<std::thread> pool;
+void StartWorkers(Examination& job, const Pool& size, std::vector<std::thread>* pool) {
     // Reserved first: a vector growing while threads run could throw with
     // joinable threads inside, which ends the program.
-    pool.reserve(size.threads);
+    pool->reserve(size.threads);
     try {
         // Starting many threads takes a while, and the first ones are
         // already at work: the count moves meanwhile.
         for (unsigned i = 1; i < size.threads; ++i) {
-            pool.emplace_back([&job, &size] { Work(job, size.run, false); });
+            pool->emplace_back([&job, &size] { Work(job, size.run, false); });
             Report(job);
         }
     } catch (const std::system_error&) {
@@ -227,20 +243,44 @@ void ExamineInParallel(Examination& job, const Pool& size) {
     } catch (const std::bad_alloc&) {
         // The same when a thread's own state finds no memory.
     }
-    Work(job, size.run, true);
-    if (Progress) WaitForLastRuns(job);
-    for (std::thread& thread : pool) thread.join();
 }
 
-void Examine(Examination& job) {
-    job.reported = Clock::now();
-    Pool pool = PoolFor(job);
+void FinishWork(Examination& job, const Pool& size, std::vector<std::thread>* pool) {
+    Work(job, size.run, true);
+    if (Progress && job.reports) WaitForLastRuns(job);
+    for (std::thread& thread : *pool) thread.join();
+}
+
+namespace {
+
+void ExamineInParallel(Examination& job, const Pool& size) {
+    std::vector<std::thread> pool;
+    StartWorkers(job, size, &pool);
+    FinishWork(job, size, &pool);
+}
+
+void RunPool(Examination& job, const Pool& pool) {
     if (pool.threads > 1) {
         ExamineInParallel(job, pool);
     } else {
         Work(job, pool.run, true);
     }
     if (job.outOfMemory) throw std::bad_alloc();
+}
+
+void Examine(Examination& job) {
+    job.reported = Clock::now();
+    RunPool(job, PoolFor(job));
+}
+
+// How many entries each chunk of names holds: what it owes before it can
+// be given back.
+std::vector<std::atomic<std::uint32_t>> EntriesPerChunk(const HostDirectory& dir) {
+    std::vector<std::uint32_t> entriesIn(dir.names.chunks.size(), 0);
+    for (const HostEntry& entry : dir.entries) ++entriesIn[ChunkOf(entry)];
+    std::vector<std::atomic<std::uint32_t>> owed(entriesIn.size());
+    for (std::size_t c = 0; c < owed.size(); ++c) owed[c] = entriesIn[c];
+    return owed;
 }
 
 }  // namespace
@@ -258,15 +298,27 @@ void ExamineAndNameAll(int dirFd, HostDirectory* dir, ExaminedBlocks* examined,
     std::size_t count = dir->entries.size();
     examined->Resize(count);
     dosNames->Resize(count);
-    std::vector<std::uint32_t> entriesIn(dir->names.chunks.size(), 0);
-    for (const HostEntry& entry : dir->entries) ++entriesIn[ChunkOf(entry)];
-    std::vector<std::atomic<std::uint32_t>> owed(entriesIn.size());
-    for (std::size_t c = 0; c < owed.size(); ++c) owed[c] = entriesIn[c];
+    std::vector<std::atomic<std::uint32_t>> owed = EntriesPerChunk(*dir);
     Examination job{dirFd, *dir, nullptr, count, examined};
     job.dosNames = dosNames;
     job.names = &dir->names;
     job.owed = owed.data();
     Examine(job);
+    dir->names = NameChunks{};
+}
+
+void NameAll(HostDirectory* dir, DosNames* dosNames) {
+    std::size_t count = dir->entries.size();
+    dosNames->Resize(count);
+    std::vector<std::atomic<std::uint32_t>> owed = EntriesPerChunk(*dir);
+    Examination job{-1, *dir, nullptr, count, nullptr};
+    job.dosNames = dosNames;
+    job.names = &dir->names;
+    job.owed = owed.data();
+    job.reports = false;
+    // Only a directory large enough to be examined while it was read
+    // comes here.
+    RunPool(job, {ComputingThreadsFor(count, Policy.overlapFrom), ComputingRun});
     dir->names = NameChunks{};
 }
 

@@ -59,12 +59,19 @@ void KeepSelected(int mask, Results* results) {
 
 // Every entry: each is examined and given its first DOS name in one pass in
 // the order read, while the names are given back chunk by chunk; then the
-// records are put in order and the aliases numbered.
+// records are put in order and the aliases numbered. A large directory's
+// entries are examined while the rest of it is read, and named after the
+// sort.
 int CollectAll(int dirFd, Results* results) {
     HostDirectory entries;
-    if (int error = ReadUnsortedNames(dirFd, &entries)) return error;
+    bool examined = false;
+    if (int error = ReadAndExamine(dirFd, &entries, &results->examined, &examined)) return error;
     ReadOrder order = SortedOrder(entries);
-    ExamineAndNameAll(dirFd, &entries, &results->examined, &results->names);
+    if (examined) {
+        NameAll(&entries, &results->names);
+    } else {
+        ExamineAndNameAll(dirFd, &entries, &results->examined, &results->names);
+    }
     entries = HostDirectory{};
     PutInOrder(&order, &results->names, &results->examined);
     order = ReadOrder{};

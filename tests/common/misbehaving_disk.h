@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -28,6 +29,11 @@ struct Misbehaviour {
     // own allocations may; and the same for reading a directory's entries.
     std::set<std::string> outOfMemory;
     bool readOutOfMemory;
+    // Reads of a directory's entries fail with EIO after this many; -1:
+    // never. Either this or a slow read makes each read take a few entries
+    // only, so that what happens to a read happens part way.
+    int readsBeforeFailing = -1;
+    std::chrono::microseconds readSlowBy{0};
 };
 
 class MisbehavingDisk {
@@ -37,7 +43,11 @@ class MisbehavingDisk {
         disk::Install({
             .context = this,
             .openDirectory = real.openDirectory,
-            .readEntries = misbehaviour.readOutOfMemory ? ReadOutOfMemory : real.readEntries,
+            .readEntries =
+                misbehaviour.readOutOfMemory ? ReadOutOfMemory
+                : misbehaviour.readsBeforeFailing >= 0 || misbehaviour.readSlowBy.count() > 0
+                    ? ReadFewEntries
+                    : real.readEntries,
             .statAt = StatAt,
         });
     }
@@ -52,6 +62,7 @@ class MisbehavingDisk {
     Misbehaviour active_;
     std::mutex mutex_;  // over active_: stats come from the examining pool
     std::atomic<int> inFlight_{0};
+    int readsDone_ = 0;  // reads come from the searching thread only
     std::atomic<int> mostInFlight_{0};
 
     // True for a stat of an entry by its name in an open directory, the way
@@ -62,6 +73,17 @@ class MisbehavingDisk {
 
     static host::Status ReadOutOfMemory(void*, int, void*, std::size_t, std::size_t*) {
         throw std::bad_alloc();
+    }
+
+    static host::Status ReadFewEntries(void* context, int fd, void* buffer, std::size_t size,
+                                       std::size_t* filled) {
+        auto* self = static_cast<MisbehavingDisk*>(context);
+        int failsAt = self->active_.readsBeforeFailing;
+        if (failsAt >= 0 && self->readsDone_++ >= failsAt) return {EIO};
+        std::this_thread::sleep_for(self->active_.readSlowBy);
+        constexpr std::size_t FewEntries = 1024;
+        const disk::Services& real = disk::Real();
+        return real.readEntries(real.context, fd, buffer, std::min(size, FewEntries), filled);
     }
 
     static host::Status RealStat(int dirFd, const char* path, struct stat* info, int flags) {

@@ -29,6 +29,8 @@ constexpr std::size_t Entries = Files + 2;
 
 const dos::ExaminePolicy Serial = {1, 0};
 const dos::ExaminePolicy Pool = {4, 0};
+// Past a quarter of the entries, the pool examines while the rest is read.
+const dos::ExaminePolicy WhileReading = {4, 0, 100};
 
 std::string Describe(const dos::ffblk& rec) {
     return std::string(rec.ff_name) + " attrib " + std::to_string(rec.ff_attrib) + " size " +
@@ -104,6 +106,7 @@ TEST_F(MisbehavingDiskTest, EveryNameListedWithWhatIsKnownInTheOrderOfOneSerialP
         for (const auto& [index, becomes] : c.changed) want[index] = becomes;
         EXPECT_EQ(Search(c.misbehaviour, Serial), want) << c.what << ", one thread";
         EXPECT_EQ(Search(c.misbehaviour, Pool), want) << c.what << ", a pool";
+        EXPECT_EQ(Search(c.misbehaviour, WhileReading), want) << c.what << ", while reading";
     }
 }
 
@@ -120,47 +123,82 @@ TEST_F(MisbehavingDiskTest, PoolGrowsOnlyForStatsThatWait) {
 }
 
 // The search tells its caller how far examining has got, on the caller's
-// own thread, in counts that never go back and never pass the entries.
+// own thread, in counts that never go back and never pass the entries,
+// whether the entries are examined after the read or while it goes on.
 TEST_F(MisbehavingDiskTest, ProgressComesOnTheCallersThreadAndOnlyGrows) {
-    struct Seen {
-        std::vector<long> counts;
-        bool otherThread = false;
-        std::thread::id caller = std::this_thread::get_id();
-    } seen;
-    dos::SetFindProgress(
-        [](long examined, void* context) {
-            auto* s = static_cast<Seen*>(context);
-            s->counts.push_back(examined);
-            if (std::this_thread::get_id() != s->caller) s->otherThread = true;
-        },
-        &seen);
-    std::vector<std::string> records =
-        Search({std::chrono::milliseconds(20), {}, {}, {}, false}, dos::ExaminePolicy{0, 2048});
-    dos::SetFindProgress(nullptr, nullptr);
-    EXPECT_EQ(records.size(), Entries);
-    EXPECT_FALSE(seen.otherThread);
-    ASSERT_GE(seen.counts.size(), 2u);
-    EXPECT_TRUE(std::is_sorted(seen.counts.begin(), seen.counts.end()));
-    EXPECT_LE(seen.counts.back(), static_cast<long>(Entries));
+    for (dos::ExaminePolicy policy :
+         {dos::ExaminePolicy{0, 2048}, dos::ExaminePolicy{0, 2048, 100}}) {
+        SCOPED_TRACE(policy.overlapFrom);
+        struct Seen {
+            std::vector<long> counts;
+            bool otherThread = false;
+            std::thread::id caller = std::this_thread::get_id();
+        } seen;
+        dos::SetFindProgress(
+            [](long examined, void* context) {
+                auto* s = static_cast<Seen*>(context);
+                s->counts.push_back(examined);
+                if (std::this_thread::get_id() != s->caller) s->otherThread = true;
+            },
+            &seen);
+        Misbehaviour slow{std::chrono::milliseconds(20), {}, {}, {}, false};
+        slow.readSlowBy = std::chrono::milliseconds(1);
+        std::vector<std::string> records = Search(slow, policy);
+        dos::SetFindProgress(nullptr, nullptr);
+        EXPECT_EQ(records.size(), Entries);
+        EXPECT_FALSE(seen.otherThread);
+        ASSERT_GE(seen.counts.size(), 2u);
+        EXPECT_TRUE(std::is_sorted(seen.counts.begin(), seen.counts.end()));
+        EXPECT_LE(seen.counts.back(), static_cast<long>(Entries));
+    }
 }
 
 // Memory that runs out anywhere in a search, on a pool thread, on the
 // caller's, in reading the folder or in the caller's own progress counter,
-// fails that search with ENOMEM; nothing is thrown past findfirst, no
-// thread is left running, and the next search lists as before.
-TEST_F(MisbehavingDiskTest, MemoryRunningOutFailsTheSearchWithEnomem) {
+// fails that search with ENOMEM, and a read that fails part way, before or
+// after the pool has started on the entries read so far, with its own
+// error; nothing is thrown past findfirst, no thread is left running, and
+// the next search lists as before.
+TEST_F(MisbehavingDiskTest, FailingPartWayFailsTheSearchWithItsError) {
     const std::vector<std::string> healthy = Search({}, Serial);
+    const auto slow = std::chrono::microseconds(200);
+    // Reads of a few entries each that fail after so many, stats a little slow.
+    auto readFails = [](int after) {
+        Misbehaviour failing{std::chrono::microseconds(50), {}, {}, {}, false};
+        failing.readsBeforeFailing = after;
+        return failing;
+    };
     struct Case {
         const char* what;
         Misbehaviour misbehaviour;
         dos::ExaminePolicy policy;
         bool counterFails;
+        int error;
     };
     const Case cases[] = {
-        {"a stat on one thread", {{}, {}, {}, {"F123.TXT"}, false}, Serial, false},
-        {"a stat on a pool thread", {{}, {}, {}, {"F300.TXT", "F301.TXT"}, false}, Pool, false},
-        {"reading the folder", {{}, {}, {}, {}, true}, Pool, false},
-        {"the caller's counter", {std::chrono::microseconds(200), {}, {}, {}, false}, Pool, true},
+        {"a stat on one thread", {{}, {}, {}, {"F123.TXT"}, false}, Serial, false, ENOMEM},
+        {"a stat on a pool thread",
+         {{}, {}, {}, {"F300.TXT", "F301.TXT"}, false},
+         Pool,
+         false,
+         ENOMEM},
+        {"reading the folder", {{}, {}, {}, {}, true}, Pool, false, ENOMEM},
+        {"the caller's counter", {slow, {}, {}, {}, false}, Pool, true, ENOMEM},
+        {"a stat while the folder is read",
+         {{}, {}, {}, {"F100.TXT", "F300.TXT"}, false},
+         WhileReading,
+         false,
+         ENOMEM},
+        {"the caller's counter while the folder is read",
+         {slow, {}, {}, {}, false},
+         WhileReading,
+         true,
+         ENOMEM},
+        {"the first read", readFails(0), WhileReading, false, EIO},
+        {"a read before the pool starts", readFails(2), WhileReading, false, EIO},
+        {"a read while the pool examines", readFails(12), WhileReading, false, EIO},
+        {"a read while a pool of slow stats examines", readFails(12), {0, 0, 100}, false, EIO},
+        {"a read on one thread", readFails(12), Serial, false, EIO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,11 +210,33 @@ TEST_F(MisbehavingDiskTest, MemoryRunningOutFailsTheSearchWithEnomem) {
             MisbehavingDisk disk(c.misbehaviour);
             dos::ffblk rec{};
             EXPECT_NE(dos::findfirst("*.*", &rec, Everything), 0);
-            EXPECT_EQ(dos::LastFindError(), ENOMEM);
+            EXPECT_EQ(dos::LastFindError(), c.error);
         }
         dos::SetFindProgress(nullptr, nullptr);
         EXPECT_EQ(Search({}, Serial), healthy);
     }
+}
+
+// Long names make the first chunk of names grow while the pool examines:
+// slow stats keep the examiners inside a stat of a name read earlier, which
+// the reader, slow too, must not move under them.
+TEST_F(DosFsTest, NamesMovedWhileTheyAreExaminedStayWhereTheExaminersReadThem) {
+    std::vector<std::string> described[2];
+    // Slow stats from the 20th name on: a pool of small runs.
+    const dos::ExaminePolicy policies[] = {Serial, {0, 0, 20, 256}};
+    for (int i = 0; i < 600; ++i)
+        tree.File(std::string(200, static_cast<char>('a' + i % 26)) + std::to_string(i),
+                  static_cast<std::size_t>(i));
+    for (int p = 0; p < 2; ++p) {
+        PolicyScope scope(policies[p]);
+        Misbehaviour slow{std::chrono::microseconds(200), {}, {}, {}, false};
+        slow.readSlowBy = std::chrono::microseconds(200);
+        MisbehavingDisk disk(slow);
+        for (const dos::ffblk& rec : FindAll("*.*", Everything))
+            described[p].push_back(Describe(rec));
+    }
+    ASSERT_EQ(described[0].size(), 602u);
+    EXPECT_EQ(described[1], described[0]);
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ constexpr int Everything = 0x37;
 
 const dos::ExaminePolicy Serial = {1, 0};
 const dos::ExaminePolicy Pool = {4, 0};  // threads even for the smallest directory
+// Entries examined while the rest of the folder is read, from its 50th
+// name on however long the names: by a pool, or by the reading thread once
+// the read ends.
+const dos::ExaminePolicy WhileReading = {4, 0, 50, 256};
+const dos::ExaminePolicy AfterReading = {1, 0, 50, 256};
 
 std::string Describe(const dos::ffblk& rec) {
     return std::string(rec.ff_name) + " attrib " + std::to_string(rec.ff_attrib) + " size " +
@@ -92,7 +97,10 @@ TEST_F(MixedDirectoryTest, PoolGivesTheSameRecordsInTheSameOrderAsOneThread) {
     for (const Case& c : cases) {
         std::vector<std::string> serial = Records(c.pattern, c.mask, Serial);
         EXPECT_FALSE(serial.empty()) << c.pattern;
-        EXPECT_EQ(Records(c.pattern, c.mask, Pool), serial) << c.pattern << " mask " << c.mask;
+        for (dos::ExaminePolicy policy : {Pool, WhileReading, AfterReading})
+            EXPECT_EQ(Records(c.pattern, c.mask, policy), serial)
+                << c.pattern << " mask " << c.mask << " threads " << policy.threads
+                << " examined from " << policy.overlapFrom;
     }
 }
 
@@ -115,13 +123,17 @@ TEST_F(DosFsTest, RecordsAcrossSeveralBlocksComeOutWholeAndInOrder) {
                   std::string::npos);
     }
     EXPECT_EQ(Records("*.*", 0, Serial), pooled);
+    // The blocks' table grows while the pool writes records into it.
+    EXPECT_EQ(Records("*.*", 0, WhileReading), pooled);
 }
 
 // A listing of every entry names and examines the entries in the order the
 // host gave them, giving their host names back chunk by chunk, and only
 // then puts the records in order and numbers the aliases. Long names fill
 // several chunks and are sorted 8 bytes at a time, and real names holding
-// "~" stand in the aliases' way:
+// "~" stand in the aliases' way. Examined while the folder is read, the
+// first chunk grows, new chunks start and the entries' table moves under
+// the pool:
 // each record must still be the one the whole sorted directory names, with
 // its own file's size.
 TEST_F(DosFsTest, EveryEntryGetsTheNameAndSizeOfItsOwnFileAcrossNameChunks) {
@@ -151,7 +163,7 @@ TEST_F(DosFsTest, EveryEntryGetsTheNameAndSizeOfItsOwnFileAcrossNameChunks) {
     hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
     for (std::size_t i = 0; i < hostNames.size(); ++i) tree.File(hostNames[i], std::int64_t(i));
     const std::vector<std::string> dosNames = dos::DosNamesFor(hostNames);
-    for (dos::ExaminePolicy policy : {Serial, Pool}) {
+    for (dos::ExaminePolicy policy : {Serial, Pool, WhileReading, AfterReading}) {
         PolicyScope scope(policy);
         std::vector<dos::ffblk> found = FindAll("*.*", Everything);
         ASSERT_EQ(found.size(), hostNames.size() + 2);  // with "." and ".."
