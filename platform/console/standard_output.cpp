@@ -63,6 +63,19 @@ bool IsPrintableAscii(char c) {
     return c >= 0x20 && c < 0x7F;
 }
 
+// Text up to its zero, as AppendShown has it, in one pass: a listing
+// writes several short pieces for every entry.
+void AppendShownText(const char* text, std::string* out) {
+    for (const char* at = text; *at != '\0';) {
+        const char* run = at;
+        while (IsPrintableAscii(*run)) ++run;
+        out->append(at, static_cast<std::size_t>(run - at));
+        if (*run == '\0') return;
+        AppendShownByte(static_cast<unsigned char>(*run), out);
+        at = run + 1;
+    }
+}
+
 // Runs of printable ASCII go in whole: a long listing is nearly all of it.
 void AppendShown(std::string_view bytes, std::string* out) {
     for (std::size_t at = 0; at < bytes.size();) {
@@ -152,7 +165,12 @@ int printf(const char* format, ...) {
 }
 
 void puts_stdout(const char* text) {
-    WriteStdout(text);
+    if (State().landsOnScreen) {
+        WriteLandingOnScreen(text);
+    } else {
+        AppendShownText(text, &State().pending);
+        FlushWhenFull();
+    }
     console::EndIfStdoutFailed();
 }
 
