@@ -232,10 +232,14 @@ TEST_F(DosFsTest, NamesMovedWhileTheyAreExaminedStayWhereTheExaminersReadThem) {
         Misbehaviour slow{std::chrono::microseconds(200), {}, {}, {}, false};
         slow.readSlowBy = std::chrono::microseconds(200);
         MisbehavingDisk disk(slow);
-        for (const dos::ffblk& rec : FindAll("*.*", Everything))
-            described[p].push_back(Describe(rec));
+        // Without "." and "..": ".." is the shared temporary folder, whose
+        // time other tests running beside this one change.
+        for (const dos::ffblk& rec : FindAll("*.*", Everything)) {
+            std::string name = rec.ff_name;
+            if (name != "." && name != "..") described[p].push_back(Describe(rec));
+        }
     }
-    ASSERT_EQ(described[0].size(), 602u);
+    ASSERT_EQ(described[0].size(), 600u);
     EXPECT_EQ(described[1], described[0]);
 }
 
